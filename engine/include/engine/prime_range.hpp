@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/number.hpp"
+
+namespace quorvex {
+
+// Receives the primes of a range in ascending batches; returning false stops the walk.
+using PrimeBatchSink = std::function<bool(std::span<const Number>)>;
+
+// Walks every prime of [lower, upper] (1 included) in order, in working memory of
+// O(sqrt(upper)). Returns false when the sink stopped it.
+bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink);
+
+// The number of primes of [lower, upper], 1 included.
+std::uint64_t countPrimesInRange(Number lower, Number upper);
+
+// Thrown by primesInRange when the list cannot be held in memory.
+class TooManyPrimesError : public std::runtime_error {
+public:
+    explicit TooManyPrimesError(std::uint64_t approximateCount);
+    std::uint64_t approximateCount() const noexcept { return approximateCount_; }
+
+private:
+    std::uint64_t approximateCount_;
+};
+
+// Every prime of [lower, upper] (lower <= upper), ascending.
+// Throws TooManyPrimesError instead of exhausting memory.
+std::vector<Number> primesInRange(Number lower, Number upper);
+
+} // namespace quorvex

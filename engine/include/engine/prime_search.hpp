@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/number.hpp"
+
+namespace quorvex {
+
+// The smallest prime above `number`; none when number >= kLargestPrime. Of 0 it is 1.
+std::optional<Number> findNextPrime(Number number) noexcept;
+
+// The largest prime below `number`; of 2 it is 1. None for 0 and 1, which have none.
+std::optional<Number> findPreviousPrime(Number number) noexcept;
+
+} // namespace quorvex
