@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ public:
     // False when no clipboard confirmed that it took the text.
     virtual bool setString(const std::string& text) = 0;
     virtual std::optional<std::string> string() const = 0;
+    // Empties the clipboard; by default it holds an empty text afterwards.
+    virtual bool clear() { return setString(std::string()); }
 };
 
 // Opening an address in the user's browser.
@@ -55,5 +58,19 @@ public:
     virtual ~DisplaySleepService() = default;
     virtual void setSleepInhibited(bool inhibited) = 0;
 };
+
+// The services in use. The toolkit reads them on the main thread at each use.
+struct PlatformServices {
+    std::shared_ptr<PasteboardService> pasteboard;
+    std::shared_ptr<URLOpeningService> urlOpening;
+    std::shared_ptr<MailService> mail;
+    std::shared_ptr<FileSavingService> fileSaving;
+    std::shared_ptr<DisplaySleepService> displaySleep;
+};
+
+// Installs the services; an empty one is replaced by the in-process default: a pasteboard
+// kept in memory, no URL opening, no mail, no file saving, and no display control.
+void installPlatformServices(PlatformServices services);
+const PlatformServices& platformServices();
 
 } // namespace quorvex

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+// The process's launch arguments (the program name first, then its arguments).
+class NSProcessInfo {
+public:
+    static NSProcessInfo& processInfo();
+    std::vector<std::string> arguments() const;
+    // Set once at launch from the command line.
+    void setArguments(std::vector<std::string> arguments);
+
+private:
+    NSProcessInfo() = default;
+};
+
+} // namespace quorvex

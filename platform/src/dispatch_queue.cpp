@@ -1,0 +1,200 @@
+#include "platform/dispatch_queue.hpp"
+
+#include "platform/toolkit_constants.hpp"
+#include "run_loop_state.hpp"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quorvex {
+
+namespace {
+
+// Static initialisation runs on the thread that starts the process.
+const std::thread::id kMainThreadId = std::this_thread::get_id();
+
+int nicenessOf(DispatchQoS qos) {
+    switch (qos) {
+    case DispatchQoS::background:
+        return kBackgroundNiceness;
+    case DispatchQoS::utility:
+        return kUtilityNiceness;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool isMainThread() {
+    return std::this_thread::get_id() == kMainThreadId;
+}
+
+// One serial queue's blocks and worker. The worker holds this state, so the queue's handle
+// can go while blocks are still pending.
+struct DispatchQueue::SerialState {
+    std::string label;
+    DispatchQoS qos;
+    std::mutex mutex;
+    std::condition_variable wakeUp;
+    std::deque<Block> blocks;
+    bool handleAlive = true;
+    std::size_t held = 0;
+    bool workerRunning = false;
+};
+
+namespace {
+
+struct HeldEntry {
+    std::shared_ptr<DispatchQueue::SerialState> queue;
+    DispatchQueue::Block block;
+};
+
+// Process-wide: holding switch, held blocks and the count of unfinished serial blocks.
+struct SerialWork {
+    std::mutex mutex;
+    bool holding = false;
+    std::deque<HeldEntry> held;
+    std::atomic<std::size_t> unfinished{0};
+};
+
+SerialWork& serialWork() {
+    // Never destroyed: workers use it while the process exits.
+    static SerialWork* const work = new SerialWork;
+    return *work;
+}
+
+void finishedOneBlock() {
+    serialWork().unfinished.fetch_sub(1);
+    // A test waiting in the main loop for the work to end looks again.
+    RunLoop::main().wake();
+}
+
+void workerLoop(const std::shared_ptr<DispatchQueue::SerialState>& state) {
+    const std::string name = state->label.substr(0, kMaxThreadNameLength);
+    pthread_setname_np(pthread_self(), name.c_str());
+    if (const int niceness = nicenessOf(state->qos); niceness != 0) {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), niceness);
+    }
+    std::unique_lock lock(state->mutex);
+    for (;;) {
+        state->wakeUp.wait(lock, [&] {
+            return !state->blocks.empty() || (!state->handleAlive && state->held == 0);
+        });
+        if (state->blocks.empty()) {
+            state->workerRunning = false;
+            return;
+        }
+        auto block = std::move(state->blocks.front());
+        state->blocks.pop_front();
+        lock.unlock();
+        block();
+        // Release what the block captured before it counts as finished.
+        block = nullptr;
+        finishedOneBlock();
+        lock.lock();
+    }
+}
+
+void enqueueOnWorker(const std::shared_ptr<DispatchQueue::SerialState>& state,
+                     DispatchQueue::Block block) {
+    const std::lock_guard lock(state->mutex);
+    state->blocks.push_back(std::move(block));
+    if (!state->workerRunning) {
+        state->workerRunning = true;
+        std::thread(workerLoop, state).detach();
+    } else {
+        state->wakeUp.notify_one();
+    }
+}
+
+} // namespace
+
+DispatchQueue::DispatchQueue() = default;
+
+DispatchQueue::DispatchQueue(std::string label, DispatchQoS qos)
+    : label_(std::move(label)), qos_(qos), state_(std::make_shared<SerialState>()) {
+    state_->label = label_;
+    state_->qos = qos_;
+}
+
+DispatchQueue::~DispatchQueue() {
+    if (!state_) {
+        return;
+    }
+    const std::lock_guard lock(state_->mutex);
+    state_->handleAlive = false;
+    state_->wakeUp.notify_all();
+}
+
+DispatchQueue& DispatchQueue::main() {
+    static DispatchQueue* const queue = new DispatchQueue;
+    return *queue;
+}
+
+void DispatchQueue::asyncBlock(Block block) {
+    if (!state_) {
+        RunLoop::main().state_->enqueue(std::move(block));
+        return;
+    }
+    auto& work = serialWork();
+    work.unfinished.fetch_add(1);
+    {
+        const std::lock_guard lock(work.mutex);
+        if (work.holding) {
+            {
+                const std::lock_guard queueLock(state_->mutex);
+                ++state_->held;
+            }
+            work.held.push_back(HeldEntry{state_, std::move(block)});
+            return;
+        }
+    }
+    enqueueOnWorker(state_, std::move(block));
+}
+
+void DispatchQueue::setHoldingSerialWork(bool holding) {
+    const std::lock_guard lock(serialWork().mutex);
+    serialWork().holding = holding;
+}
+
+std::vector<DispatchQueue::HeldBlock> DispatchQueue::heldSerialWork() {
+    const std::lock_guard lock(serialWork().mutex);
+    std::vector<HeldBlock> held;
+    for (const auto& entry : serialWork().held) {
+        held.push_back(HeldBlock{entry.queue->label, entry.queue->qos});
+    }
+    return held;
+}
+
+std::size_t DispatchQueue::releaseHeldSerialWork(std::size_t count) {
+    std::deque<HeldEntry> released;
+    {
+        const std::lock_guard lock(serialWork().mutex);
+        auto& held = serialWork().held;
+        while (!held.empty() && released.size() < count) {
+            released.push_back(std::move(held.front()));
+            held.pop_front();
+        }
+    }
+    for (auto& entry : released) {
+        {
+            const std::lock_guard lock(entry.queue->mutex);
+            --entry.queue->held;
+        }
+        enqueueOnWorker(entry.queue, std::move(entry.block));
+    }
+    return released.size();
+}
+
+std::size_t DispatchQueue::unfinishedSerialWork() {
+    return serialWork().unfinished.load();
+}
+
+} // namespace quorvex

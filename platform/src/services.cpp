@@ -1,0 +1,79 @@
+#include "platform/services.hpp"
+
+namespace quorvex {
+
+namespace {
+
+// The defaults: what a process without a front end can do by itself.
+class MemoryPasteboard : public PasteboardService {
+public:
+    bool setString(const std::string& text) override {
+        text_ = text;
+        return true;
+    }
+    std::optional<std::string> string() const override { return text_; }
+    bool clear() override {
+        text_.reset();
+        return true;
+    }
+
+private:
+    std::optional<std::string> text_;
+};
+
+class NoURLOpening : public URLOpeningService {
+public:
+    bool openURL(const std::string&) override { return false; }
+};
+
+class NoMail : public MailService {
+public:
+    bool canSendMail() const override { return false; }
+    bool sendMail(const MailMessage&) override { return false; }
+};
+
+class NoFileSaving : public FileSavingService {
+public:
+    std::optional<std::string> saveText(const std::string&) override { return std::nullopt; }
+};
+
+class NoDisplayControl : public DisplaySleepService {
+public:
+    void setSleepInhibited(bool) override {}
+};
+
+PlatformServices withDefaults(PlatformServices services) {
+    if (!services.pasteboard) {
+        services.pasteboard = std::make_shared<MemoryPasteboard>();
+    }
+    if (!services.urlOpening) {
+        services.urlOpening = std::make_shared<NoURLOpening>();
+    }
+    if (!services.mail) {
+        services.mail = std::make_shared<NoMail>();
+    }
+    if (!services.fileSaving) {
+        services.fileSaving = std::make_shared<NoFileSaving>();
+    }
+    if (!services.displaySleep) {
+        services.displaySleep = std::make_shared<NoDisplayControl>();
+    }
+    return services;
+}
+
+PlatformServices& installed() {
+    static PlatformServices services = withDefaults({});
+    return services;
+}
+
+} // namespace
+
+void installPlatformServices(PlatformServices services) {
+    installed() = withDefaults(std::move(services));
+}
+
+const PlatformServices& platformServices() {
+    return installed();
+}
+
+} // namespace quorvex
