@@ -1,0 +1,71 @@
+#pragma once
+
+// Arithmetic modulo an odd 64-bit modulus in Montgomery form (R = 2^64). Values live in
+// [0, n); no intermediate ever exceeds 128 bits, so moduli up to 2^64 - 1 are safe.
+
+#include "small_primes.hpp"
+
+#include <cstdint>
+
+namespace quorvex::detail {
+
+using Word = std::uint64_t;
+__extension__ typedef unsigned __int128 DoubleWord;
+
+class Montgomery {
+public:
+    // Requires odd n > 1.
+    explicit Montgomery(Word n) noexcept : n_(n), inverse_(inverseModWord(n)), one_((0 - n) % n) {}
+
+    Word modulus() const noexcept { return n_; }
+    Word one() const noexcept { return one_; }
+    Word minusOne() const noexcept { return n_ - one_; }
+
+    // a * b / R mod n.
+    Word multiply(Word a, Word b) const noexcept { return reduce(DoubleWord{a} * b); }
+    Word square(Word a) const noexcept { return multiply(a, a); }
+
+    Word add(Word a, Word b) const noexcept {
+        const Word gap = n_ - b;
+        return a >= gap ? a - gap : a + b;
+    }
+    Word subtract(Word a, Word b) const noexcept { return a >= b ? a - b : a - b + n_; }
+    Word twice(Word a) const noexcept { return add(a, a); }
+    // a / 2 mod n, without forming a + n (which may not fit in 64 bits).
+    Word half(Word a) const noexcept { return (a & 1) == 0 ? a >> 1 : (a >> 1) + (n_ >> 1) + 1; }
+
+    // The Montgomery form of any 64-bit value (one 128-by-64 division).
+    Word toForm(Word value) const noexcept {
+        return static_cast<Word>((DoubleWord{value % n_} << 64) % n_);
+    }
+    Word fromForm(Word a) const noexcept { return reduce(a); }
+
+    // base^exponent for a base in Montgomery form.
+    Word power(Word base, Word exponent) const noexcept {
+        Word result = one_;
+        while (exponent != 0) {
+            if ((exponent & 1) != 0) {
+                result = multiply(result, base);
+            }
+            base = square(base);
+            exponent >>= 1;
+        }
+        return result;
+    }
+
+private:
+    // T / R mod n for T < n * 2^64: T - m*n is a multiple of R by the choice of m, and the
+    // subtraction of the high halves cannot overflow.
+    Word reduce(DoubleWord t) const noexcept {
+        const Word m = static_cast<Word>(t) * inverse_;
+        const Word mnHigh = static_cast<Word>((DoubleWord{m} * n_) >> 64);
+        const Word tHigh = static_cast<Word>(t >> 64);
+        return tHigh >= mnHigh ? tHigh - mnHigh : tHigh - mnHigh + n_;
+    }
+
+    Word n_;
+    Word inverse_;
+    Word one_;
+};
+
+} // namespace quorvex::detail

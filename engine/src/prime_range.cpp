@@ -1,0 +1,101 @@
+#include "engine/prime_range.hpp"
+
+#include "prime_count_bound.hpp"
+#include "segmented_sieve.hpp"
+#include "tuning.hpp"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+namespace quorvex {
+namespace {
+
+// The sieve covers the numbers coprime to 30 from 7 up; 1, 2, 3 and 5 come from here.
+constexpr std::array<Number, 4> kBelowWheel{1, 2, 3, 5};
+constexpr Number kFirstWheelNumber = 7;
+
+std::span<const Number> primesBelowWheel(Number lower, Number upper) {
+    const auto first = std::lower_bound(kBelowWheel.begin(), kBelowWheel.end(), lower);
+    const auto last = std::upper_bound(kBelowWheel.begin(), kBelowWheel.end(), upper);
+    return first < last ? std::span<const Number>(first, last) : std::span<const Number>();
+}
+
+std::uint64_t listMemoryBudget() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return std::uint64_t{1} << 30;
+    }
+    return static_cast<std::uint64_t>(static_cast<double>(pages) * static_cast<double>(pageSize) *
+                                      tuning::kListMemoryFraction);
+}
+
+} // namespace
+
+TooManyPrimesError::TooManyPrimesError(std::uint64_t approximateCount)
+    : std::runtime_error("too many primes to list: about " + std::to_string(approximateCount)),
+      approximateCount_(approximateCount) {}
+
+bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink) {
+    if (lower > upper) {
+        return true;
+    }
+    if (const auto small = primesBelowWheel(lower, upper); !small.empty() && !sink(small)) {
+        return false;
+    }
+    if (upper < kFirstWheelNumber) {
+        return true;
+    }
+    detail::SegmentedSieve sieve(std::max(lower, kFirstWheelNumber), upper);
+    std::vector<Number> batch(sieve.maxPrimesPerSegment());
+    while (sieve.sieveNext()) {
+        const std::size_t count = sieve.collect(batch.data());
+        if (count > 0 && !sink(std::span<const Number>(batch.data(), count))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint64_t countPrimesInRange(Number lower, Number upper) {
+    if (lower > upper) {
+        return 0;
+    }
+    std::uint64_t total = primesBelowWheel(lower, upper).size();
+    if (upper < kFirstWheelNumber) {
+        return total;
+    }
+    detail::SegmentedSieve sieve(std::max(lower, kFirstWheelNumber), upper);
+    while (sieve.sieveNext()) {
+        total += sieve.count();
+    }
+    return total;
+}
+
+std::vector<Number> primesInRange(Number lower, Number upper) {
+    if (lower > upper) {
+        return {};
+    }
+    // Refuse before allocating: the bound is safe, so a list that would fit is never refused
+    // for being too long, only for exceeding the budget.
+    const std::uint64_t bound = detail::primeCountUpperBound(lower, upper);
+    if (bound > listMemoryBudget() / sizeof(Number)) {
+        throw TooManyPrimesError(bound);
+    }
+    try {
+        std::vector<Number> primes;
+        primes.reserve(bound);
+        visitPrimesInRange(lower, upper, [&primes](std::span<const Number> batch) {
+            primes.insert(primes.end(), batch.begin(), batch.end());
+            return true;
+        });
+        return primes;
+    } catch (const std::bad_alloc&) {
+        throw TooManyPrimesError(bound);
+    }
+}
+
+} // namespace quorvex

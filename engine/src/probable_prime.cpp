@@ -1,0 +1,148 @@
+#include "probable_prime.hpp"
+
+#include "montgomery.hpp"
+
+#include <bit>
+#include <cmath>
+#include <numeric>
+
+namespace quorvex::detail {
+namespace {
+
+bool isStrongProbablePrimeBase2(const Montgomery& m) noexcept {
+    const Word n = m.modulus();
+    const int twos = std::countr_zero(n - 1);
+    const Word odd = (n - 1) >> twos;
+
+    // 2^odd, left to right: doubling in Montgomery form is an addition.
+    int bit = 63 - std::countl_zero(odd);
+    Word x = m.twice(m.one());
+    while (bit-- > 0) {
+        x = m.square(x);
+        if (((odd >> bit) & 1) != 0) {
+            x = m.twice(x);
+        }
+    }
+    if (x == m.one() || x == m.minusOne()) {
+        return true;
+    }
+    for (int i = 1; i < twos; ++i) {
+        x = m.square(x);
+        if (x == m.minusOne()) {
+            return true;
+        }
+        if (x == m.one()) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The Jacobi symbol (a / n) for odd n.
+int jacobi(Word a, Word n) noexcept {
+    int result = 1;
+    a %= n;
+    while (a != 0) {
+        const int twos = std::countr_zero(a);
+        a >>= twos;
+        if ((twos & 1) != 0 && ((n & 7) == 3 || (n & 7) == 5)) {
+            result = -result;
+        }
+        if ((a & 3) == 3 && (n & 3) == 3) {
+            result = -result;
+        }
+        const Word rest = n % a;
+        n = a;
+        a = rest;
+    }
+    return n == 1 ? result : 0;
+}
+
+// The Montgomery form of a small signed constant.
+Word smallToForm(const Montgomery& m, std::int64_t value) noexcept {
+    const Word magnitude = m.toForm(static_cast<Word>(value < 0 ? -value : value));
+    return value < 0 ? m.subtract(0, magnitude) : magnitude;
+}
+
+bool isStrongLucasProbablePrime(const Montgomery& m) noexcept {
+    const Word n = m.modulus();
+    // Selfridge: the first D of 5, -7, 9, -11, ... with (D / n) = -1. A square never has
+    // one, so squares are caught before the search would run long.
+    std::int64_t d = 5;
+    for (int tries = 0;; ++tries) {
+        const Word residue = d > 0 ? static_cast<Word>(d) : n - static_cast<Word>(-d) % n;
+        const int symbol = jacobi(residue, n);
+        if (symbol == -1) {
+            break;
+        }
+        if (symbol == 0 && static_cast<Word>(d < 0 ? -d : d) % n != 0) {
+            return false;
+        }
+        if (tries == 6) {
+            const Word root = integerSquareRoot(n);
+            if (root * root == n) {
+                return false;
+            }
+        }
+        d = d > 0 ? -(d + 2) : -d + 2;
+    }
+    const std::int64_t q = (1 - d) / 4;
+    if (std::gcd(static_cast<Word>(q < 0 ? -q : q), n) != 1) {
+        return false;
+    }
+
+    const Word dForm = smallToForm(m, d);
+    const Word qForm = smallToForm(m, q);
+    const Word k = n + 1; // n is odd and below 2^64 - 1 here, so this does not wrap
+    const int twos = std::countr_zero(k);
+    const Word odd = k >> twos;
+
+    // U_1 = 1, V_1 = P = 1, Q^1; then double (and step once) per bit of `odd`.
+    Word u = m.one();
+    Word v = m.one();
+    Word qk = qForm;
+    int bit = 63 - std::countl_zero(odd);
+    while (bit-- > 0) {
+        u = m.multiply(u, v);
+        v = m.subtract(m.square(v), m.twice(qk));
+        qk = m.square(qk);
+        if (((odd >> bit) & 1) != 0) {
+            const Word du = m.multiply(dForm, u);
+            u = m.half(m.add(u, v));
+            v = m.half(m.add(du, v));
+            qk = m.multiply(qk, qForm);
+        }
+    }
+    if (u == 0 || v == 0) {
+        return true;
+    }
+    for (int i = 1; i < twos; ++i) {
+        v = m.subtract(m.square(v), m.twice(qk));
+        if (v == 0) {
+            return true;
+        }
+        qk = m.square(qk);
+    }
+    return false;
+}
+
+} // namespace
+
+bool passesBailliePsw(std::uint64_t n) noexcept {
+    const Montgomery m(n);
+    return isStrongProbablePrimeBase2(m) && isStrongLucasProbablePrime(m);
+}
+
+std::uint64_t integerSquareRoot(std::uint64_t n) noexcept {
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
+    // The double estimate is off by at most one or two either way; settle it exactly.
+    while (root > 0 && (root > 0xFFFFFFFFULL || root * root > n)) {
+        --root;
+    }
+    while (root < 0xFFFFFFFFULL && (root + 1) * (root + 1) <= n) {
+        ++root;
+    }
+    return root;
+}
+
+} // namespace quorvex::detail

@@ -1,0 +1,62 @@
+#pragma once
+
+// A segmented sieve of Eratosthenes over the numbers coprime to 30 in [lower, upper],
+// lower >= 7. Each byte holds the 8 such numbers of 30 consecutive ones. Segments start
+// from a pre-sieved pattern for 7, 11 and 13; the other sieving primes cross off their
+// multiples along the wheel. When sieving with every prime up to sqrt(upper) would cost
+// more than testing, the sieve stops at a lower bound and the survivors above its square
+// go through the Baillie-PSW test, so narrow ranges high up stay cheap.
+// Working memory: the sieving primes (up to sqrt(upper)) and one segment.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quorvex::detail {
+
+class SegmentedSieve {
+public:
+    SegmentedSieve(std::uint64_t lower, std::uint64_t upper);
+
+    // Sieves the next segment; false once the range is done.
+    bool sieveNext();
+
+    // The primes of the current segment, ascending, written to `out`, which must hold
+    // maxPrimesPerSegment() numbers. Returns how many.
+    std::size_t collect(std::uint64_t* out) const;
+    // The number of primes of the current segment.
+    std::uint64_t count() const;
+
+    std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
+    std::uint64_t sieveLimit() const noexcept { return sieveLimit_; }
+
+private:
+    struct SievingPrime {
+        std::uint64_t offset;      // global byte of the next multiple to cross off
+        std::uint32_t quotient;    // prime / 30
+        std::uint8_t residueIndex; // wheel index of prime % 30
+        std::uint8_t wheelIndex;   // wheel index of the cofactor of the next multiple
+    };
+
+    void addSievingPrimes();
+    void addSievingPrime(std::uint32_t prime);
+    void fillFromPattern(std::size_t length);
+    void crossOff(std::size_t length);
+    void maskEnds(std::size_t length);
+    bool needsTest(std::uint64_t n) const noexcept;
+
+    std::uint64_t lower_;
+    std::uint64_t upper_;
+    std::uint64_t base_; // lower rounded down to a multiple of 30: the number before byte 0
+    std::uint64_t totalBytes_;
+    std::uint64_t sieveLimit_;
+    bool testSurvivors_;
+    std::size_t segmentBytes_;
+    std::uint64_t segmentStart_ = 0; // global byte of the current segment
+    std::uint64_t nextSegmentStart_ = 0;
+    std::size_t segmentLength_ = 0;
+    std::vector<SievingPrime> sievingPrimes_;
+    std::vector<std::uint8_t> segment_; // padded with zero bytes to whole words
+};
+
+} // namespace quorvex::detail

@@ -1,0 +1,47 @@
+#pragma once
+
+// Every tunable number of the engine, in one place. None of them changes an answer; they
+// only move work between trial division, the sieve and the probable-prime test.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvex::tuning {
+
+// Primality: odd primes tried by division before the probable-prime test. Most random
+// candidates fall here, so the screen pays for itself up to about this many primes.
+inline constexpr std::size_t kScreenPrimeCount = 30; // 3 .. 127
+
+// Factorization: odd primes tried by division before the split into large factors.
+inline constexpr std::size_t kFactorTrialPrimeCount = 300; // 3 .. 1993
+
+// The table of small primes shared by the screen, trial division and the sieve's
+// pre-sieve; every prime below this bound.
+inline constexpr std::uint32_t kSmallPrimeBound = 1U << 16;
+
+// Pollard-Brent rho: iterations between two gcds, and how many polynomials to try.
+inline constexpr unsigned kRhoBatch = 128;
+inline constexpr unsigned kRhoMaxPolynomials = 64;
+
+// Sieve segment sizes in bytes (30 numbers a byte). The small one fits the L1 data cache,
+// the large one the L2 cache for sieves with many large sieving primes.
+inline constexpr std::size_t kSegmentBytesSmall = 32 * 1024;
+inline constexpr std::size_t kSegmentBytesLarge = 256 * 1024;
+// Sieving primes above this switch the sieve to the large segment.
+inline constexpr std::uint64_t kLargeSegmentSieveLimit = 1U << 20;
+
+// Sieve or test: a range is sieved with every prime up to sqrt(upper) when that bound is
+// at most kAlwaysFullSieveLimit, or when the range is at least sqrt(upper) / kFullSieveRatio
+// wide. Otherwise it is pre-sieved up to width / kPartialSieveDivisor (within the bounds
+// below) and every survivor above the square of that bound gets the probable-prime test.
+inline constexpr std::uint64_t kAlwaysFullSieveLimit = 1U << 16;
+inline constexpr std::uint64_t kFullSieveRatio = 10;
+inline constexpr std::uint64_t kPartialSieveDivisor = 2;
+inline constexpr std::uint64_t kMinSieveLimit = 1U << 10;
+// The largest sieving prime kept in memory (4 to 16 bytes each).
+inline constexpr std::uint64_t kMaxSieveLimit = 1U << 24;
+
+// primesInRange refuses a list whose upper-bound size exceeds physical memory times this.
+inline constexpr double kListMemoryFraction = 0.5;
+
+} // namespace quorvex::tuning

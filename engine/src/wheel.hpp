@@ -1,0 +1,54 @@
+#pragma once
+
+// The modulo-30 wheel: the eight residues coprime to 30, one bit each in a sieve byte that
+// stands for 30 consecutive numbers, and the steps between them.
+
+#include <array>
+#include <cstdint>
+
+namespace quorvex::detail::wheel {
+
+inline constexpr std::array<std::uint8_t, 8> kResidues{1, 7, 11, 13, 17, 19, 23, 29};
+// From residue j to the next one (29 -> 31).
+inline constexpr std::array<std::uint8_t, 8> kSteps{6, 4, 2, 4, 2, 4, 6, 2};
+
+// The index of residue r in kResidues, or 8 when r shares a factor with 30.
+constexpr std::array<std::uint8_t, 30> makeIndexOf() {
+    std::array<std::uint8_t, 30> index{};
+    index.fill(8);
+    for (std::uint8_t j = 0; j < 8; ++j) {
+        index[kResidues[j]] = j;
+    }
+    return index;
+}
+inline constexpr auto kIndexOf = makeIndexOf();
+
+// For x mod 30, the distance up to the next residue coprime to 30 (0 when x is one).
+constexpr std::array<std::uint8_t, 30> makeDistanceUp() {
+    std::array<std::uint8_t, 30> distance{};
+    for (int x = 0; x < 30; ++x) {
+        int d = 0;
+        while (kIndexOf[(x + d) % 30] == 8) {
+            ++d;
+        }
+        distance[x] = static_cast<std::uint8_t>(d);
+    }
+    return distance;
+}
+inline constexpr auto kDistanceUp = makeDistanceUp();
+
+// For x mod 30, the distance down to the previous residue coprime to 30 (0 when x is one).
+constexpr std::array<std::uint8_t, 30> makeDistanceDown() {
+    std::array<std::uint8_t, 30> distance{};
+    for (int x = 0; x < 30; ++x) {
+        int d = 0;
+        while (kIndexOf[(x - d + 30) % 30] == 8) {
+            ++d;
+        }
+        distance[x] = static_cast<std::uint8_t>(d);
+    }
+    return distance;
+}
+inline constexpr auto kDistanceDown = makeDistanceDown();
+
+} // namespace quorvex::detail::wheel
