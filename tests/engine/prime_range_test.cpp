@@ -1,0 +1,132 @@
+#include "allocation_counter.hpp"
+#include "engine/primality.hpp"
+#include "engine/prime_range.hpp"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace quorvex {
+namespace {
+
+using List = std::vector<Number>;
+
+std::vector<Number> listByTest(Number lower, Number upper) {
+    std::vector<Number> list;
+    for (Number n = lower;; ++n) {
+        if (isPrimeNumber(n)) {
+            list.push_back(n);
+        }
+        if (n == upper) {
+            return list;
+        }
+    }
+}
+
+struct RangeCase {
+    Number lower;
+    Number upper;
+    List primes;
+};
+
+class RangeTable : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeTable, ListsCountsAndVisits) {
+    const RangeCase& c = GetParam();
+    EXPECT_EQ(primesInRange(c.lower, c.upper), c.primes);
+    EXPECT_EQ(countPrimesInRange(c.lower, c.upper), c.primes.size());
+    List visited;
+    EXPECT_TRUE(visitPrimesInRange(c.lower, c.upper, [&](std::span<const Number> batch) {
+        visited.insert(visited.end(), batch.begin(), batch.end());
+        return true;
+    }));
+    EXPECT_EQ(visited, c.primes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, RangeTable,
+    testing::Values(RangeCase{1, 10, {1, 2, 3, 5, 7}}, RangeCase{0, 10, {1, 2, 3, 5, 7}},
+                    RangeCase{0, 0, {}}, RangeCase{0, 1, {1}}, RangeCase{1, 1, {1}},
+                    RangeCase{2, 2, {2}}, RangeCase{4, 4, {}}, RangeCase{24, 28, {}},
+                    RangeCase{90, 100, {97}}, RangeCase{7, 11, {7, 11}}, RangeCase{5, 7, {5, 7}},
+                    RangeCase{6, 6, {}}, RangeCase{29, 31, {29, 31}},
+                    RangeCase{kLargestPrime, kHighestNumber, {kLargestPrime}},
+                    RangeCase{kHighestNumber, kHighestNumber, {}},
+                    RangeCase{kHighestNumber - 1000,
+                              kHighestNumber,
+                              {kHighestNumber - 944, kHighestNumber - 934, kHighestNumber - 898,
+                               kHighestNumber - 896, kHighestNumber - 844, kHighestNumber - 842,
+                               kHighestNumber - 824, kHighestNumber - 742, kHighestNumber - 502,
+                               kHighestNumber - 452, kHighestNumber - 424, kHighestNumber - 362,
+                               kHighestNumber - 352, kHighestNumber - 322, kHighestNumber - 278,
+                               kHighestNumber - 256, kHighestNumber - 188, kHighestNumber - 178,
+                               kHighestNumber - 94,  kHighestNumber - 82,  kHighestNumber - 58}}));
+
+TEST(PrimeRange, WindowBelowTwoToTheSixtyFourAgreesWithTheTest) {
+    const Number lower = kHighestNumber - 1'000'000 + 1;
+    const List primes = primesInRange(lower, kHighestNumber);
+    EXPECT_EQ(primes, listByTest(lower, kHighestNumber));
+    EXPECT_EQ(countPrimesInRange(lower, kHighestNumber), primes.size());
+}
+
+// Ranges high up are pre-sieved and tested, ranges lower down fully sieved; both must
+// agree with the test, also across segment boundaries (a segment spans about 10^6 numbers).
+TEST(PrimeRange, RangesAtManyHeightsAgreeWithTheTest) {
+    std::mt19937_64 random(31337);
+    for (int i = 0; i < 120; ++i) {
+        const int bits = 10 + i % 55;
+        const Number lower = random() >> (64 - bits);
+        const Number width = random() % (i % 10 == 0 ? 2'500'000 : 20'000);
+        const Number upper = lower > kHighestNumber - width ? kHighestNumber : lower + width;
+        const List primes = primesInRange(lower, upper);
+        ASSERT_EQ(primes, listByTest(lower, upper)) << lower << ".." << upper;
+        ASSERT_EQ(countPrimesInRange(lower, upper), primes.size()) << lower << ".." << upper;
+    }
+}
+
+TEST(PrimeRange, CountsOfKnownRanges) {
+    EXPECT_EQ(countPrimesInRange(1, 100'000'000), 5'761'456U); // pi(10^8) and 1
+    EXPECT_EQ(countPrimesInRange(1'000'000'000'000ULL, 1'000'010'000'000ULL),
+              countPrimesInRange(1'000'000'000'000ULL, 1'000'004'999'999ULL) +
+                  countPrimesInRange(1'000'005'000'000ULL, 1'000'010'000'000ULL));
+}
+
+TEST(PrimeRange, VisitStopsWhenTheSinkSaysSo) {
+    int batches = 0;
+    const bool finished = visitPrimesInRange(1, 100'000'000, [&](std::span<const Number> batch) {
+        EXPECT_FALSE(batch.empty());
+        return ++batches < 3;
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(batches, 3);
+}
+
+TEST(PrimeRange, VisitDeliversAscendingBatches) {
+    Number last = 0;
+    std::uint64_t total = 0;
+    visitPrimesInRange(1'000'000'000, 1'050'000'000, [&](std::span<const Number> batch) {
+        for (const Number n : batch) {
+            EXPECT_GT(n, last);
+            last = n;
+        }
+        total += batch.size();
+        return true;
+    });
+    EXPECT_EQ(total, countPrimesInRange(1'000'000'000, 1'050'000'000));
+}
+
+TEST(PrimeRange, HugeListIsRefusedWithoutBuildingIt) {
+    const std::uint64_t before = testing_support::allocatedBytes();
+    try {
+        (void)primesInRange(1, kHighestNumber);
+        FAIL() << "expected TooManyPrimesError";
+    } catch (const TooManyPrimesError& error) {
+        // pi(2^64) is about 4.25e17; the reported figure is a bound close to it.
+        EXPECT_GT(error.approximateCount(), 425'000'000'000'000'000ULL);
+        EXPECT_LT(error.approximateCount(), 450'000'000'000'000'000ULL);
+    }
+    EXPECT_LT(testing_support::allocatedBytes() - before, 1U << 20);
+    EXPECT_THROW((void)primesInRange(kHighestNumber / 2, kHighestNumber), TooManyPrimesError);
+}
+
+} // namespace
+} // namespace quorvex
