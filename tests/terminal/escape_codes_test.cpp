@@ -1,21 +1,12 @@
 #include "terminal/color_mode.hpp"
 #include "terminal/escape_codes.hpp"
+#include "test_environment.hpp"
 
 #include <gtest/gtest.h>
 #include <map>
 
 namespace quorvex {
 namespace {
-
-EnvironmentLookup environmentOf(std::map<std::string, std::string> variables) {
-    return [variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
-        const auto found = variables.find(std::string(name));
-        if (found == variables.end()) {
-            return std::nullopt;
-        }
-        return found->second;
-    };
-}
 
 TEST(ColorModeTest, FollowsNoColorAndColorTerm) {
     EXPECT_EQ(detectColorMode(environmentOf({})), ColorMode::Palette);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex {
+
+// Starting the helper programs the services rely on (clipboard tools, xdg-open, xdg-email).
+// Each is started from an argument vector with posix_spawn, never through a shell, with the
+// signal dispositions and mask a fresh program expects.
+namespace child_process {
+
+// The full path of an executable found on the given PATH value, or nothing.
+std::optional<std::string> findExecutable(std::string_view name, std::string_view pathVariable);
+
+// Runs argv (argv[0] a path) with input on its standard input and its output on /dev/null,
+// and waits for it. The exit status, or nothing when it could not start or was killed.
+std::optional<int> runWithInput(const std::vector<std::string>& argv, std::string_view input);
+
+// Starts argv with all three streams on /dev/null and returns without waiting; a detached
+// thread reaps it, since a browser started this way may run for hours.
+bool startDetached(const std::vector<std::string>& argv);
+
+// Runs argv on the process's own terminal and waits: for helpers that may talk to the user.
+std::optional<int> runInTerminal(const std::vector<std::string>& argv);
+
+} // namespace child_process
+
+} // namespace quorvex

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/services.hpp"
+#include "terminal/environment.hpp"
+
+#include <ctime>
+#include <functional>
+
+namespace quorvex {
+
+// Saves shared text as a new file in the user's documents folder ($XDG_DOCUMENTS_DIR, else
+// $HOME), named after the moment: quorvex-share-YYYYmmdd-HHMMSS.txt. An existing file is
+// never replaced; a second save in the same second gets "-2", "-3"... before the extension.
+class DocumentFileSaver final : public FileSavingService {
+public:
+    using Clock = std::function<std::time_t()>;
+
+    explicit DocumentFileSaver(EnvironmentLookup environment, Clock clock = defaultClock());
+
+    std::optional<std::string> saveText(const std::string& text) override;
+
+    static Clock defaultClock();
+
+private:
+    std::optional<std::string> folder() const;
+
+    EnvironmentLookup environment_;
+    Clock clock_;
+};
+
+} // namespace quorvex

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/services.hpp"
+#include "terminal/environment.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+// The pasteboard on the system clipboard: wl-copy under Wayland, xclip or xsel under X, and
+// always an OSC 52 request to the terminal as well, which reaches the clipboard of the
+// machine in front of the user even over ssh. Only a tool's exit status confirms a copy;
+// the terminal never answers OSC 52. The text is kept either way for string().
+class SystemPasteboard final : public PasteboardService {
+public:
+    using TerminalWriter = std::function<void(std::string_view bytes)>;
+
+    SystemPasteboard(EnvironmentLookup environment, TerminalWriter terminalWriter);
+
+    bool setString(const std::string& text) override;
+    std::optional<std::string> string() const override;
+
+private:
+    bool copyWith(std::string_view tool, std::vector<std::string> arguments,
+                  const std::string& text) const;
+
+    EnvironmentLookup environment_;
+    TerminalWriter terminalWriter_;
+    std::optional<std::string> text_;
+};
+
+} // namespace quorvex

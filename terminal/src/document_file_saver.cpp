@@ -1,0 +1,89 @@
+#include "terminal/document_file_saver.hpp"
+
+#include "terminal/terminal_config.hpp"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvex {
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string timestamp(std::time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    std::array<char, 32> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
+    return std::string(text.data(), length);
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t result = ::write(fd, text.data() + written, text.size() - written);
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
+        if (result <= 0) {
+            return false;
+        }
+        written += static_cast<std::size_t>(result);
+    }
+    return true;
+}
+
+} // namespace
+
+DocumentFileSaver::DocumentFileSaver(EnvironmentLookup environment, Clock clock)
+    : environment_(std::move(environment)), clock_(std::move(clock)) {}
+
+DocumentFileSaver::Clock DocumentFileSaver::defaultClock() {
+    return [] { return std::time(nullptr); };
+}
+
+std::optional<std::string> DocumentFileSaver::folder() const {
+    for (const char* variable : {"XDG_DOCUMENTS_DIR", "HOME"}) {
+        const std::optional<std::string> value = environment_(variable);
+        if (value && !value->empty() && isDirectory(*value)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DocumentFileSaver::saveText(const std::string& text) {
+    const std::optional<std::string> directory = folder();
+    if (!directory) {
+        return std::nullopt;
+    }
+    const std::string stem = *directory + "/quorvex-share-" + timestamp(clock_());
+    for (int attempt = 1; attempt <= terminal_config::kMaxSaveNameAttempts; ++attempt) {
+        const std::string path =
+            stem + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".txt";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (fd < 0) {
+            return std::nullopt;
+        }
+        const bool written = writeAll(fd, text);
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed) {
+            ::unlink(path.c_str());
+            return std::nullopt;
+        }
+        return path;
+    }
+    return std::nullopt;
+}
+
+} // namespace quorvex

@@ -1,0 +1,255 @@
+#include "terminal/child_process.hpp"
+#include "terminal/desktop_url_opener.hpp"
+#include "terminal/document_file_saver.hpp"
+#include "terminal/system_pasteboard.hpp"
+#include "terminal/xdg_mail_service.hpp"
+#include "test_environment.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace quorvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// A scratch folder holding fake helper programs. Each fake records its arguments (one per
+// line) and its standard input next to itself, then exits with the status it was given.
+class FakeTools {
+public:
+    FakeTools() {
+        std::string pattern = (fs::temp_directory_path() / "quorvex-tools-XXXXXX").string();
+        directory_ = ::mkdtemp(pattern.data());
+    }
+    ~FakeTools() { fs::remove_all(directory_); }
+    FakeTools(const FakeTools&) = delete;
+    FakeTools& operator=(const FakeTools&) = delete;
+
+    void add(const std::string& name, int exitStatus) {
+        const fs::path path = directory_ / name;
+        std::ofstream(path) << "#!/bin/sh\n"
+                            << "dir=$(dirname \"$0\")\n"
+                            << "cat > \"$dir/" << name << ".stdin\"\n"
+                            << "printf '%s\\n' \"$@\" > \"$dir/" << name << ".args.tmp\"\n"
+                            << "mv \"$dir/" << name << ".args.tmp\" \"$dir/" << name << ".args\"\n"
+                            << "exit " << exitStatus << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    bool ran(const std::string& name) const { return fs::exists(directory_ / (name + ".args")); }
+    std::string arguments(const std::string& name) const {
+        return readFile(directory_ / (name + ".args"));
+    }
+    std::string input(const std::string& name) const {
+        return readFile(directory_ / (name + ".stdin"));
+    }
+    // For helpers started without waiting: polls until the record exists, within a bound.
+    bool waitUntilRan(const std::string& name) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ran(name) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return ran(name);
+    }
+
+    const fs::path& directory() const { return directory_; }
+
+private:
+    fs::path directory_;
+};
+
+class PasteboardTest : public ::testing::Test {
+protected:
+    SystemPasteboard pasteboard(std::map<std::string, std::string> variables) {
+        variables["PATH"] = tools.directory().string();
+        return SystemPasteboard(environmentOf(std::move(variables)),
+                                [this](std::string_view bytes) { terminal += bytes; });
+    }
+
+    FakeTools tools;
+    std::string terminal;
+};
+
+TEST_F(PasteboardTest, WaylandCopyIsConfirmedByWlCopy) {
+    tools.add("wl-copy", 0);
+    tools.add("xclip", 0);
+    auto board = pasteboard({{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}});
+    EXPECT_TRUE(board.setString("97"));
+    EXPECT_EQ(tools.input("wl-copy"), "97");
+    EXPECT_FALSE(tools.ran("xclip"));
+    EXPECT_EQ(terminal, "\x1b]52;c;OTc=\a") << "the terminal is asked as well";
+    EXPECT_EQ(board.string(), "97");
+}
+
+TEST_F(PasteboardTest, XFallsBackFromXclipToXsel) {
+    tools.add("xclip", 1);
+    tools.add("xsel", 0);
+    auto board = pasteboard({{"DISPLAY", ":0"}});
+    EXPECT_TRUE(board.setString("The number 91 is not prime"));
+    EXPECT_EQ(tools.arguments("xclip"), "-selection\nclipboard\n");
+    EXPECT_EQ(tools.arguments("xsel"), "--clipboard\n--input\n");
+    EXPECT_EQ(tools.input("xsel"), "The number 91 is not prime");
+}
+
+TEST_F(PasteboardTest, WithoutAConfirmingToolTheCopyIsNotReportedButKept) {
+    tools.add("wl-copy", 1);
+    auto failing = pasteboard({{"WAYLAND_DISPLAY", "wayland-0"}});
+    EXPECT_FALSE(failing.setString("7"));
+    auto console = pasteboard({});
+    EXPECT_FALSE(console.setString("907"));
+    EXPECT_EQ(console.string(), "907");
+    EXPECT_NE(terminal.find("\x1b]52;c;OTA3\a"), std::string::npos);
+    auto empty = pasteboard({{"DISPLAY", ":0"}});
+    EXPECT_FALSE(empty.setString("5")) << "no X clipboard tool installed";
+    EXPECT_EQ(pasteboard({}).string(), std::nullopt);
+}
+
+TEST(URLOpenerTest, OpensOnlyOnADesktop) {
+    FakeTools tools;
+    tools.add("xdg-open", 0);
+    const std::string path = tools.directory().string();
+    DesktopURLOpener console(environmentOf({{"PATH", path}}));
+    EXPECT_FALSE(console.openURL("https://example.org/quorvex"));
+    DesktopURLOpener desktop(environmentOf({{"PATH", path}, {"WAYLAND_DISPLAY", "wayland-0"}}));
+    EXPECT_FALSE(desktop.openURL("--help"));
+    EXPECT_TRUE(desktop.openURL("https://example.org/quorvex"));
+    ASSERT_TRUE(tools.waitUntilRan("xdg-open"));
+    EXPECT_EQ(tools.arguments("xdg-open"), "https://example.org/quorvex\n");
+    DesktopURLOpener missing(environmentOf({{"PATH", "/nonexistent"}, {"DISPLAY", ":0"}}));
+    EXPECT_FALSE(missing.openURL("https://example.org/quorvex"));
+}
+
+class RecordingSuspender final : public ScreenSuspender {
+public:
+    void runSuspended(const std::function<void()>& work) override {
+        ++suspensions;
+        work();
+    }
+    int suspensions = 0;
+};
+
+TEST(MailServiceTest, CanSendOnlyWithXdgEmail) {
+    RecordingSuspender suspender;
+    XdgMailService none(environmentOf({{"PATH", "/nonexistent"}}), suspender);
+    EXPECT_FALSE(none.canSendMail());
+    EXPECT_FALSE(none.sendMail({{"maker@example.org"}, "Subject", "Body"}));
+}
+
+TEST(MailServiceTest, OnAConsoleTheScreenIsSuspendedWhileTheMailProgramRuns) {
+    FakeTools tools;
+    tools.add("xdg-email", 0);
+    RecordingSuspender suspender;
+    XdgMailService mail(environmentOf({{"PATH", tools.directory().string()}}), suspender);
+    ASSERT_TRUE(mail.canSendMail());
+    const MailMessage message{{"maker@example.org"},
+                              "Quorvex - Prime Numbers v. 1.0.0",
+                              "Hi, I have a question about your app."};
+    EXPECT_TRUE(mail.sendMail(message));
+    EXPECT_EQ(suspender.suspensions, 1);
+    EXPECT_EQ(tools.arguments("xdg-email"),
+              "--utf8\n--subject\nQuorvex - Prime Numbers v. 1.0.0\n--body\n"
+              "Hi, I have a question about your app.\nmaker@example.org\n");
+    EXPECT_FALSE(mail.sendMail({{"-x"}, "s", "b"})) << "a recipient is never taken as option";
+}
+
+TEST(MailServiceTest, FailureOfTheMailProgramIsReported) {
+    FakeTools tools;
+    tools.add("xdg-email", 3);
+    RecordingSuspender suspender;
+    XdgMailService mail(environmentOf({{"PATH", tools.directory().string()}}), suspender);
+    EXPECT_FALSE(mail.sendMail({{"maker@example.org"}, "s", "b"}));
+}
+
+TEST(MailServiceTest, OnADesktopTheMailProgramIsNotWaitedFor) {
+    FakeTools tools;
+    tools.add("xdg-email", 0);
+    RecordingSuspender suspender;
+    XdgMailService mail(environmentOf({{"PATH", tools.directory().string()}, {"DISPLAY", ":0"}}),
+                        suspender);
+    EXPECT_TRUE(mail.sendMail({{"maker@example.org"}, "s", "b"}));
+    EXPECT_EQ(suspender.suspensions, 0);
+    EXPECT_TRUE(tools.waitUntilRan("xdg-email"));
+}
+
+class FileSaverTest : public ::testing::Test {
+protected:
+    // 2024-03-05 06:07:08 in the local time zone.
+    static std::time_t moment() {
+        std::tm local{};
+        local.tm_year = 124;
+        local.tm_mon = 2;
+        local.tm_mday = 5;
+        local.tm_hour = 6;
+        local.tm_min = 7;
+        local.tm_sec = 8;
+        local.tm_isdst = -1;
+        return std::mktime(&local);
+    }
+
+    DocumentFileSaver saver(std::map<std::string, std::string> variables) {
+        return DocumentFileSaver(environmentOf(std::move(variables)), [] { return moment(); });
+    }
+
+    FakeTools home;
+};
+
+TEST_F(FileSaverTest, WritesANewFileNamedAfterTheMomentAndNeverOverwrites) {
+    auto files = saver({{"HOME", home.directory().string()}});
+    const auto first = files.saveText("The number 7 is prime\n\nhttps://example.org");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(fs::path(*first).filename(), "quorvex-share-20240305-060708.txt");
+    EXPECT_EQ(readFile(*first), "The number 7 is prime\n\nhttps://example.org");
+    const auto second = files.saveText("second");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(fs::path(*second).filename(), "quorvex-share-20240305-060708-2.txt");
+    EXPECT_EQ(readFile(*first), "The number 7 is prime\n\nhttps://example.org");
+}
+
+TEST_F(FileSaverTest, PrefersTheDocumentsFolder) {
+    FakeTools documents;
+    auto files = saver({{"HOME", home.directory().string()},
+                        {"XDG_DOCUMENTS_DIR", documents.directory().string()}});
+    const auto path = files.saveText("x");
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(fs::path(*path).parent_path(), documents.directory());
+}
+
+TEST_F(FileSaverTest, NoFolderNoFile) {
+    EXPECT_EQ(saver({}).saveText("x"), std::nullopt);
+    EXPECT_EQ(saver({{"HOME", "/nonexistent/quorvex"}}).saveText("x"), std::nullopt);
+}
+
+TEST(ChildProcessTest, FindsOnlyExecutableFilesOnThePath) {
+    FakeTools tools;
+    tools.add("tool", 0);
+    std::ofstream(tools.directory() / "plain") << "not executable\n";
+    const std::string path = "::/nonexistent:" + tools.directory().string();
+    EXPECT_EQ(child_process::findExecutable("tool", path), (tools.directory() / "tool").string());
+    EXPECT_EQ(child_process::findExecutable("plain", path), std::nullopt);
+    EXPECT_EQ(child_process::findExecutable("../tool", path), std::nullopt);
+}
+
+TEST(ChildProcessTest, AHelperThatIgnoresItsInputDoesNotKillTheCaller) {
+    FakeTools tools;
+    const fs::path quitter = tools.directory() / "quitter";
+    std::ofstream(quitter) << "#!/bin/sh\nexit 4\n";
+    fs::permissions(quitter, fs::perms::owner_all);
+    const std::string large(1 << 20, 'x');
+    EXPECT_EQ(child_process::runWithInput({quitter.string()}, large), 4);
+    EXPECT_EQ(child_process::runWithInput({"/nonexistent/tool"}, "x"), std::nullopt);
+}
+
+} // namespace
+} // namespace quorvex
