@@ -1,0 +1,131 @@
+// Runs one engine workload for bench/peers, so it can be timed against peer tools.
+//
+//   quorvex_bench_driver factor            numbers on stdin; prints "n: p q ..." like factor(1)
+//   quorvex_bench_driver check             numbers on stdin; prints the count of primes and
+//                                          the time per number of the checks alone (stderr)
+//   quorvex_bench_driver count A B         prints the number of primes in [A, B] (1 included)
+//   quorvex_bench_driver list A B          builds the list of [A, B]; prints its length
+//   quorvex_bench_driver next N COUNT      COUNT next-prime searches from N, N+1000, ...
+//   quorvex_bench_driver previous N COUNT  COUNT previous-prime searches from N, N-1000, ...
+//   quorvex_bench_driver random DIGITS COUNT  COUNT random primes of DIGITS digits
+// The last three print a checksum and the time per call (stderr).
+
+#include "engine/factorization.hpp"
+#include "engine/primality.hpp"
+#include "engine/prime_range.hpp"
+#include "engine/prime_search.hpp"
+#include "engine/random_prime.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using quorvex::Number;
+using Clock = std::chrono::steady_clock;
+
+std::vector<Number> readNumbers() {
+    std::vector<Number> numbers;
+    Number n;
+    while (std::scanf("%lu", &n) == 1) {
+        numbers.push_back(n);
+    }
+    return numbers;
+}
+
+Number parse(const char* text) {
+    return std::stoull(text);
+}
+
+void reportPerCall(Clock::time_point start, std::size_t calls) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::fprintf(stderr, "%.3f us per call\n", seconds * 1e6 / static_cast<double>(calls));
+}
+
+int factorNumbers() {
+    std::string out;
+    char buffer[32];
+    for (const Number n : readNumbers()) {
+        out.append(buffer,
+                   static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%lu:", n)));
+        for (const Number p : quorvex::primeFactors(n)) {
+            out.append(buffer,
+                       static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, " %lu", p)));
+        }
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int checkNumbers() {
+    const std::vector<Number> numbers = readNumbers();
+    const auto start = Clock::now();
+    std::size_t primes = 0;
+    for (const Number n : numbers) {
+        primes += quorvex::isPrimeNumber(n) ? 1 : 0;
+    }
+    reportPerCall(start, numbers.size());
+    std::printf("%zu\n", primes);
+    return 0;
+}
+
+template <typename Step>
+int repeat(std::size_t count, Step step) {
+    const auto start = Clock::now();
+    Number checksum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        checksum ^= step(i);
+    }
+    reportPerCall(start, count);
+    std::printf("%lu\n", checksum);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    try {
+        if (mode == "factor") {
+            return factorNumbers();
+        }
+        if (mode == "check") {
+            return checkNumbers();
+        }
+        if (mode == "count" && argc == 4) {
+            std::printf("%lu\n", quorvex::countPrimesInRange(parse(argv[2]), parse(argv[3])));
+            return 0;
+        }
+        if (mode == "list" && argc == 4) {
+            const auto list = quorvex::primesInRange(parse(argv[2]), parse(argv[3]));
+            std::printf("%zu\n", list.size());
+            return 0;
+        }
+        if (mode == "next" && argc == 4) {
+            const Number from = parse(argv[2]);
+            return repeat(parse(argv[3]),
+                          [&](std::size_t i) { return *quorvex::findNextPrime(from + 1000 * i); });
+        }
+        if (mode == "previous" && argc == 4) {
+            const Number from = parse(argv[2]);
+            return repeat(parse(argv[3]), [&](std::size_t i) {
+                return *quorvex::findPreviousPrime(from - 1000 * i);
+            });
+        }
+        if (mode == "random" && argc == 4) {
+            const int digits = std::stoi(argv[2]);
+            return repeat(parse(argv[3]),
+                          [&](std::size_t) { return quorvex::randomPrime(digits); });
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: see the top of bench_driver.cpp\n");
+    return 2;
+}
