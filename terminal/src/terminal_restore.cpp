@@ -1,0 +1,88 @@
+#include "terminal/terminal_restore.hpp"
+
+#include "terminal/escape_codes.hpp"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quorvex::terminal_restore {
+
+namespace {
+
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGSEGV,
+                                   SIGABRT, SIGBUS,  SIGFPE, SIGILL};
+
+// Written only before the handlers are installed, read by them.
+int gTerminalFd = -1;
+termios gSavedModes{};
+bool gHaveSavedModes = false;
+std::atomic<bool> gArmed{false};
+bool gAtExitRegistered = false;
+
+void writeAllSafely(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void handleSignal(int signal) {
+    restoreNow();
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    sigaction(signal, &defaultAction, nullptr);
+    // Delivered as soon as this handler returns; a fault re-executes and meets the default.
+    ::raise(signal);
+}
+
+void restoreAtExit() {
+    restoreNow();
+}
+
+} // namespace
+
+void install(int terminalFd) {
+    gTerminalFd = terminalFd;
+    gHaveSavedModes = ::tcgetattr(terminalFd, &gSavedModes) == 0;
+    gArmed = true;
+    if (!gAtExitRegistered) {
+        gAtExitRegistered = std::atexit(restoreAtExit) == 0;
+    }
+    struct sigaction action {};
+    action.sa_handler = handleSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kHandledSignals) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void restoreNow() {
+    if (!gArmed.exchange(false)) {
+        return;
+    }
+    const std::string_view reset = escape::kRestoreTerminal;
+    writeAllSafely(gTerminalFd, reset.data(), reset.size());
+    if (gHaveSavedModes) {
+        ::tcsetattr(gTerminalFd, TCSAFLUSH, &gSavedModes);
+    }
+}
+
+void uninstall() {
+    restoreNow();
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    for (const int signal : kHandledSignals) {
+        sigaction(signal, &defaultAction, nullptr);
+    }
+}
+
+} // namespace quorvex::terminal_restore

@@ -1,0 +1,91 @@
+#include "terminal/escape_codes.hpp"
+#include "terminal/resize_signal.hpp"
+#include "terminal/terminal_restore.hpp"
+
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quorvex {
+namespace {
+
+struct Ending {
+    std::string output;
+    int status = 0;
+};
+
+// Runs body in a child whose "terminal" is a pipe, and collects what reached the terminal
+// and how the child ended.
+template <typename Body>
+Ending runInChild(Body body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        terminal_restore::install(pipeFds[1]);
+        body();
+        ::_exit(99);
+    }
+    ::close(pipeFds[1]);
+    Ending ending;
+    char buffer[256];
+    ssize_t count = 0;
+    while ((count = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        ending.output.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(pipeFds[0]);
+    ::waitpid(child, &ending.status, 0);
+    return ending;
+}
+
+class SignalRestoreTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalRestoreTest, RestoresThenEndsByTheSameSignal) {
+    const int signal = GetParam();
+    const Ending ending = runInChild([signal] { ::raise(signal); });
+    EXPECT_EQ(ending.output, escape::kRestoreTerminal) << "exactly once";
+    ASSERT_TRUE(WIFSIGNALED(ending.status)) << strsignal(signal);
+    EXPECT_EQ(WTERMSIG(ending.status), signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalRestoreTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS,
+                                           SIGFPE, SIGILL));
+
+TEST(TerminalRestoreTest, NormalExitRestores) {
+    const Ending ending = runInChild([] { std::exit(0); });
+    EXPECT_EQ(ending.output, escape::kRestoreTerminal);
+    ASSERT_TRUE(WIFEXITED(ending.status));
+    EXPECT_EQ(WEXITSTATUS(ending.status), 0);
+}
+
+TEST(TerminalRestoreTest, AnOrderlyRestoreIsNotRepeatedAtExit) {
+    const Ending ending = runInChild([] {
+        terminal_restore::uninstall();
+        ::raise(SIGTERM);
+    });
+    EXPECT_EQ(ending.output, escape::kRestoreTerminal);
+    EXPECT_TRUE(WIFSIGNALED(ending.status)) << "the default action is back";
+}
+
+TEST(ResizeSignalTest, AResizeMakesThePipeReadable) {
+    const int fd = resize_signal::install();
+    ASSERT_GE(fd, 0);
+    resize_signal::consume();
+    EXPECT_FALSE(resize_signal::consume());
+    ::raise(SIGWINCH);
+    ::raise(SIGWINCH);
+    pollfd watched{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&watched, 1, 5000), 1);
+    EXPECT_TRUE(resize_signal::consume());
+    EXPECT_FALSE(resize_signal::consume());
+}
+
+} // namespace
+} // namespace quorvex
