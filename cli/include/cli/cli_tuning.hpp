@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvex::cli {
+
+// Bytes gathered before one write(2); large enough that a batch costs few system calls.
+inline constexpr std::size_t kOutputBufferSize = 64 * 1024;
+
+// Bytes asked of one read(2) when entries come from standard input.
+inline constexpr std::size_t kInputChunkSize = 64 * 1024;
+
+// `list` in its sentence form keeps up to this many primes before it must know the count
+// of the whole range; past it, the range is counted first and the primes are then streamed.
+inline constexpr std::size_t kListSentenceBufferLimit = 1 << 16;
+
+// Width of one piece of a range count, so that the progress line moves while counting.
+inline constexpr std::uint64_t kCountChunkWidth = std::uint64_t{1} << 26;
+
+// Work shorter than this shows no progress line.
+inline constexpr std::chrono::milliseconds kProgressDelay{1000};
+
+// The progress line is redrawn at most this often.
+inline constexpr std::chrono::milliseconds kProgressInterval{100};
+
+// The largest digit count `random` accepts.
+inline constexpr int kMaxRandomDigits = 20;
+
+// `random` without a digit count draws one from 1 to this, as the shortcut does.
+inline constexpr int kShortcutMaxDigits = 10;
+
+} // namespace quorvex::cli

@@ -1,0 +1,156 @@
+#include "cli/list_command.hpp"
+
+#include "cli/cli_tuning.hpp"
+#include "cli/progress_line.hpp"
+#include "engine/prime_range.hpp"
+#include "entry/list_entry.hpp"
+#include "entry/share_texts.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace quorvex::cli {
+
+namespace {
+
+// Counts in pieces while a progress line may show, else in one call, which is fastest.
+std::uint64_t countRange(PrimeRange range, const ListProgress& progress) {
+    if (!progress.whileCounting) {
+        return countPrimesInRange(range.lower, range.upper);
+    }
+    ProgressLine line(progress.terminal, true, "counting primes,");
+    // Pieces no narrower than the sieve wants for this height, so it keeps one method.
+    const auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(range.upper)));
+    const std::uint64_t pieceWidth = std::max(kCountChunkWidth, root * 16);
+    std::uint64_t total = 0;
+    for (Number start = range.lower;;) {
+        const Number end = range.upper - start < pieceWidth ? range.upper : start + pieceWidth - 1;
+        total += countPrimesInRange(start, end);
+        if (end == range.upper) {
+            return total;
+        }
+        start = end + 1;
+        line.update(rangeFraction(range.lower, range.upper, start), total);
+    }
+}
+
+void writeCount(AnswerWriter& answers, PrimeRange range, std::uint64_t count) {
+    OutputBuffer& out = answers.out();
+    if (answers.format() == OutputFormat::json) {
+        out.append("{\"from\":");
+        out.appendNumber(range.lower);
+        out.append(",\"to\":");
+        out.appendNumber(range.upper);
+        out.append(",\"count\":");
+        out.appendNumber(count);
+        out.append('}');
+    } else {
+        out.appendNumber(count);
+    }
+    out.endLine();
+}
+
+// Streams the primes of [lower, upper] to `write`, one batch at a time, until the output fails.
+template <typename Write>
+void streamPrimes(Number lower, Number upper, ProgressLine& line, std::uint64_t foundBefore,
+                  OutputBuffer& out, Write write) {
+    PrimeRange whole{lower, upper};
+    std::uint64_t found = foundBefore;
+    visitPrimesInRange(lower, upper, [&](std::span<const Number> batch) {
+        for (const Number prime : batch) {
+            write(prime);
+        }
+        found += batch.size();
+        line.update(rangeFraction(whole.lower, whole.upper, batch.back()), found);
+        return out.ok();
+    });
+}
+
+void writePlain(PrimeRange range, OutputBuffer& out, ProgressLine& line) {
+    streamPrimes(range.lower, range.upper, line, 0, out, [&out](Number prime) {
+        out.appendNumber(prime);
+        out.endLine();
+    });
+}
+
+void writeJson(PrimeRange range, OutputBuffer& out, ProgressLine& line) {
+    out.append("{\"from\":");
+    out.appendNumber(range.lower);
+    out.append(",\"to\":");
+    out.appendNumber(range.upper);
+    out.append(",\"primes\":[");
+    std::uint64_t count = 0;
+    streamPrimes(range.lower, range.upper, line, 0, out, [&out, &count](Number prime) {
+        if (count++ != 0) {
+            out.append(',');
+        }
+        out.appendNumber(prime);
+    });
+    out.append("],\"count\":");
+    out.appendNumber(count);
+    out.append('}');
+    out.endLine();
+}
+
+void writeSentence(PrimeRange range, OutputBuffer& out, ProgressLine& line,
+                   const ListProgress& progress) {
+    // Most lists are short: gather them and write the sentence in one go.
+    std::vector<Number> held;
+    bool overflowed = false;
+    visitPrimesInRange(range.lower, range.upper, [&](std::span<const Number> batch) {
+        held.insert(held.end(), batch.begin(), batch.end());
+        line.update(rangeFraction(range.lower, range.upper, batch.back()), held.size());
+        overflowed = held.size() >= kListSentenceBufferLimit;
+        return !overflowed;
+    });
+    if (!overflowed) {
+        line.clear();
+        out.append(primesBetweenShareText(range.lower, range.upper, held));
+        out.endLine();
+        return;
+    }
+    // A long list: the sentence starts with the count, so count first, then stream the rest.
+    line.clear();
+    const std::uint64_t total = countRange(range, progress);
+    out.append(primesBetweenLeadText(range.lower, range.upper, total));
+    out.append(numberListText(held));
+    if (held.back() < range.upper) {
+        streamPrimes(held.back() + 1, range.upper, line, held.size(), out, [&out](Number prime) {
+            out.append(", ");
+            out.appendNumber(prime);
+        });
+    }
+    out.endLine();
+}
+
+} // namespace
+
+int runListCommand(const CommandRequest& request, AnswerWriter& answers,
+                   const ListProgress& progress) {
+    const ListEntryResult entry = parseListEntry(request.operands.at(0), request.operands.at(1));
+    if (!entry.ok()) {
+        answers.refused(entry.failure().reason, 0, "");
+        return kExitEntryRefused;
+    }
+    const PrimeRange range = orderRange(entry.pair());
+    if (request.countOnly) {
+        writeCount(answers, range, countRange(range, progress));
+        return kExitSuccess;
+    }
+    ProgressLine line(progress.terminal, progress.whileStreaming, "listing primes,");
+    switch (answers.format()) {
+    case OutputFormat::plain:
+        writePlain(range, answers.out(), line);
+        break;
+    case OutputFormat::json:
+        writeJson(range, answers.out(), line);
+        break;
+    case OutputFormat::sentence:
+        writeSentence(range, answers.out(), line, progress);
+        break;
+    }
+    return kExitSuccess;
+}
+
+} // namespace quorvex::cli

@@ -1,0 +1,398 @@
+#include "cli/command_line.hpp"
+#include "engine/primality.hpp"
+#include "engine/prime_range.hpp"
+#include "entry/share_texts.hpp"
+#include "fake_channels.hpp"
+#include "json_lines.hpp"
+#include "quorvex/version.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quorvex::cli {
+namespace {
+
+using testing::runQuorvex;
+using testing::RunResult;
+using testing::StringInput;
+using testing::StringOutput;
+namespace json = quorvex::testing_json;
+
+constexpr const char* kNotNumericTitle = "Please enter numbers only";
+
+// --- One command per group: sentences, JSON, plain, failures -----------------------------
+
+TEST(CheckCommandTest, WritesTheShareSentenceOfEachNumber) {
+    const RunResult result = runQuorvex({"check", "91", "7", "1", "18446744073709551615"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "The number 91 is not prime, as it divides by 7\n"
+                          "The number 7 is prime\n"
+                          "The number 1 is prime\n"
+                          "The number 18446744073709551615 is not prime, as it divides by 3\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(CheckCommandTest, JsonGivesTheVerdictAndTheDivisor) {
+    const RunResult result = runQuorvex({"check", "--json", "91", "18446744073709551557"});
+    ASSERT_EQ(result.status, 0);
+    const auto lines = json::parseJsonLines(result.out);
+    ASSERT_TRUE(lines) << result.out;
+    ASSERT_EQ(lines->size(), 2U);
+    EXPECT_EQ((*lines)[0]["number"].number(), "91");
+    EXPECT_FALSE((*lines)[0]["isPrime"].boolean());
+    EXPECT_EQ((*lines)[0]["isDivisibleBy"].number(), "7");
+    EXPECT_EQ((*lines)[1]["number"].number(), "18446744073709551557");
+    EXPECT_TRUE((*lines)[1]["isPrime"].boolean());
+}
+
+TEST(CheckCommandTest, PlainGivesPrimeOrTheSmallestDivisor) {
+    EXPECT_EQ(runQuorvex({"--plain", "check", "91", "97", "4"}).out, "7\nprime\n2\n");
+}
+
+TEST(CheckCommandTest, ZeroIsRefusedWithTheRangeRuleAlert) {
+    const RunResult result = runQuorvex({"check", "0"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quorvex: argument 1: Please enter a positive number\n"
+                          "Please enter a number higher than 0\n");
+}
+
+TEST(FactorizeCommandTest, SentenceCountsRepeatsAndCallsSingleFactorsPrime) {
+    const RunResult result = runQuorvex({"factorize", "12", "7", "1", "8"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "The number 12 has 3 factors\nThey are: 2, 2, 3\n"
+                          "The number 7 is prime\n"
+                          "The number 1 is prime\n"
+                          "The number 8 has 3 factors\nThey are: 2, 2, 2\n");
+}
+
+TEST(FactorizeCommandTest, JsonHasFactorsAndSuperscriptTexts) {
+    const RunResult result = runQuorvex(
+        {"factorize", "--json", "12", "1", "9223372036854775808", "18446744073709551615"});
+    ASSERT_EQ(result.status, 0);
+    const auto lines = json::parseJsonLines(result.out);
+    ASSERT_TRUE(lines) << result.out;
+    ASSERT_EQ(lines->size(), 4U);
+    EXPECT_EQ(json::numberTexts((*lines)[0]["factors"]), (std::vector<std::string>{"2", "2", "3"}));
+    EXPECT_EQ((*lines)[0]["factorTexts"].array().at(0).string(), "2\u00B2");
+    EXPECT_EQ((*lines)[0]["factorTexts"].array().at(1).string(), "3");
+    EXPECT_EQ(json::numberTexts((*lines)[1]["factors"]), (std::vector<std::string>{"1"}));
+    EXPECT_EQ((*lines)[1]["factorTexts"].array().at(0).string(), "1");
+    EXPECT_EQ((*lines)[2]["factors"].array().size(), 63U);
+    EXPECT_EQ((*lines)[2]["factorTexts"].array().at(0).string(), "2\u2076\u00B3");
+    EXPECT_EQ(json::numberTexts((*lines)[3]["factors"]),
+              (std::vector<std::string>{"3", "5", "17", "257", "641", "65537", "6700417"}));
+}
+
+TEST(FactorizeCommandTest, PlainPutsEachInputsFactorsOnOneLine) {
+    EXPECT_EQ(runQuorvex({"factorize", "--plain", "360", "1", "600851475143"}).out,
+              "2 2 2 3 3 5\n1\n71 839 1471 6857\n");
+}
+
+TEST(NextCommandTest, FindsTheNextPrimeAndRefusesAboveTheLargestPrime) {
+    const RunResult result =
+        runQuorvex({"next", "13", "18446744073709551557", "18446744073709551556"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "The next prime above 13 is 17\n"
+                          "The next prime above 18446744073709551556 is 18446744073709551557\n");
+    EXPECT_EQ(result.err, "quorvex: argument 2: Please enter a lower number\n"
+                          "There are no primes above 18446744073709551557 which are lower than "
+                          "18446744073709551615 (your device's limit)\n");
+}
+
+TEST(NextCommandTest, JsonWritesTheAlertInPlaceOfTheAnswer) {
+    const RunResult result = runQuorvex({"next", "--json", "13", "18446744073709551615", "0"});
+    EXPECT_EQ(result.status, 1);
+    const auto lines = json::parseJsonLines(result.out);
+    ASSERT_TRUE(lines) << result.out;
+    ASSERT_EQ(lines->size(), 3U);
+    EXPECT_EQ((*lines)[0]["nextPrime"].number(), "17");
+    EXPECT_EQ((*lines)[1]["alert"].string(), "overLimit");
+    EXPECT_EQ((*lines)[1]["title"].string(), "Please enter a lower number");
+    EXPECT_EQ((*lines)[1]["message"].string(),
+              "There are no primes above 18446744073709551615 which are lower than "
+              "18446744073709551615 (your device's limit)");
+    EXPECT_EQ((*lines)[2]["alert"].string(), "notPositive");
+}
+
+TEST(PreviousCommandTest, FindsThePreviousPrimeAndRefusesBelowTwo) {
+    const RunResult result = runQuorvex({"previous", "3", "2", "1", "18446744073709551615"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "The previous prime below 3 is 2\n"
+                          "The previous prime below 2 is 1\n"
+                          "The previous prime below 18446744073709551615 is "
+                          "18446744073709551557\n");
+    EXPECT_EQ(result.err, "quorvex: argument 3: Please enter 2 or higher\n"
+                          "Since 1 is the first prime, there is no \"previous\" prime for it.\n");
+}
+
+TEST(PreviousCommandTest, JsonAndPlain) {
+    EXPECT_EQ(runQuorvex({"previous", "--json", "3"}).out, "{\"number\":3,\"previousPrime\":2}\n");
+    EXPECT_EQ(runQuorvex({"previous", "--plain", "114", "90"}).out, "113\n89\n");
+}
+
+// --- Standard input batches ---------------------------------------------------------------
+
+TEST(BatchTest, ABadLineInTheMiddleIsReportedAndTheBatchGoesOn) {
+    const RunResult result = runQuorvex({"check"}, "91\n4 2\n  97\t\n\n-0\n25");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "The number 91 is not prime, as it divides by 7\n"
+                          "The number 97 is prime\n"
+                          "The number 25 is not prime, as it divides by 5\n");
+    EXPECT_NE(result.err.find(std::string("quorvex: line 2: ") + kNotNumericTitle + "\n"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("quorvex: line 4: Please enter your number\nThen try again\n"),
+              std::string::npos);
+    EXPECT_NE(result.err.find("quorvex: line 5: Please enter a positive number\n"),
+              std::string::npos);
+}
+
+TEST(BatchTest, JsonKeepsOneLinePerInputLine) {
+    const RunResult result = runQuorvex({"factorize", "--json"}, "12\nabc\n7\r\n");
+    EXPECT_EQ(result.status, 1);
+    const auto lines = json::parseJsonLines(result.out);
+    ASSERT_TRUE(lines) << result.out;
+    ASSERT_EQ(lines->size(), 3U);
+    EXPECT_EQ((*lines)[0]["number"].number(), "12");
+    EXPECT_EQ((*lines)[1]["alert"].string(), "notNumeric");
+    EXPECT_EQ((*lines)[1]["title"].string(), kNotNumericTitle);
+    EXPECT_EQ((*lines)[1]["message"].string(),
+              "No decimals (such as 0.3)\n\nNo negatives (such as -2)\n\nHighest number allowed: "
+              "18446744073709551615");
+    EXPECT_EQ((*lines)[2]["number"].number(), "7");
+}
+
+TEST(BatchTest, AllGoodLinesExitZero) {
+    const RunResult result = runQuorvex({"next", "--plain"}, "0007\n+13\n\u00A024\u3000\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "11\n17\n29\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(BatchTest, ALongBatchIsWrittenInFewLargeWrites) {
+    std::string input;
+    for (int line = 0; line < 20000; ++line) {
+        input += "7\n";
+    }
+    StringInput in(input, 4096);
+    StringOutput out;
+    StringOutput err;
+    const std::vector<std::string> arguments{"check", "--plain"};
+    ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
+    EXPECT_EQ(out.text().size(), 20000 * std::string("prime\n").size());
+    // 120000 bytes: two full buffers at most, and the rest.
+    EXPECT_LE(out.writes(), 3U);
+}
+
+TEST(BatchTest, ATerminalGetsEachAnswerAsItComes) {
+    StringInput in("7\n8\n9\n");
+    StringOutput out(true);
+    StringOutput err;
+    const std::vector<std::string> arguments{"check", "--plain"};
+    ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
+    EXPECT_EQ(out.text(), "prime\n2\n3\n");
+    EXPECT_EQ(out.writes(), 3U);
+}
+
+TEST(BatchTest, AReadErrorIsReported) {
+    StringInput in("7\n", 7, true);
+    StringOutput out;
+    StringOutput err;
+    const std::vector<std::string> arguments{"check"};
+    EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 1);
+    EXPECT_EQ(out.text(), "The number 7 is prime\n");
+    EXPECT_NE(err.text().find("quorvex: cannot read standard input: "), std::string::npos);
+}
+
+// --- list ---------------------------------------------------------------------------------
+
+TEST(ListCommandTest, SentenceInItsThreeFormsWithTheEndsOrdered) {
+    EXPECT_EQ(runQuorvex({"list", "10", "1"}).out,
+              "There are 5 primes between\n1\nand\n10\nThey are:\n1, 2, 3, 5, 7\n");
+    EXPECT_EQ(runQuorvex({"list", "24", "28"}).out, "There are no primes between\n24\nand\n28\n");
+    EXPECT_EQ(runQuorvex({"list", "90", "100"}).out,
+              "The only prime between\n90\nand\n100\nis\n97\n");
+}
+
+TEST(ListCommandTest, LongSentenceIsCountedFirstThenStreamed) {
+    const RunResult result = runQuorvex({"list", "2000000", "1"});
+    ASSERT_EQ(result.status, 0);
+    const std::vector<Number> primes = primesInRange(1, 2000000);
+    EXPECT_EQ(result.out, primesBetweenShareText(1, 2000000, primes) + "\n");
+}
+
+TEST(ListCommandTest, PlainStreamsOnePrimePerLine) {
+    EXPECT_EQ(runQuorvex({"list", "--plain", "7", "11"}).out, "7\n11\n");
+    EXPECT_EQ(runQuorvex({"list", "--plain", "24", "28"}).out, "");
+    EXPECT_EQ(runQuorvex({"list", "--plain", "18446744073709551615", "18446744073709551557"}).out,
+              "18446744073709551557\n");
+}
+
+TEST(ListCommandTest, JsonHasTheOrderedEndsTheCountAndThePrimes) {
+    const RunResult result = runQuorvex({"--json", "list", "10", "1"});
+    const auto lines = json::parseJsonLines(result.out);
+    ASSERT_TRUE(lines) << result.out;
+    ASSERT_EQ(lines->size(), 1U);
+    EXPECT_EQ((*lines)[0]["from"].number(), "1");
+    EXPECT_EQ((*lines)[0]["to"].number(), "10");
+    EXPECT_EQ((*lines)[0]["count"].number(), "5");
+    EXPECT_EQ(json::numberTexts((*lines)[0]["primes"]),
+              (std::vector<std::string>{"1", "2", "3", "5", "7"}));
+    EXPECT_EQ(runQuorvex({"list", "--json", "24", "28"}).out,
+              "{\"from\":24,\"to\":28,\"primes\":[],\"count\":0}\n");
+}
+
+TEST(ListCommandTest, CountOnly) {
+    EXPECT_EQ(runQuorvex({"list", "1", "1000000", "--count"}).out, "78499\n");
+    EXPECT_EQ(runQuorvex({"list", "--count", "--json", "1000000", "1"}).out,
+              "{\"from\":1,\"to\":1000000,\"count\":78499}\n");
+}
+
+struct PairFailureCase {
+    std::vector<std::string> arguments;
+    const char* alert;
+};
+
+class ListPairFailureTest : public ::testing::TestWithParam<PairFailureCase> {};
+
+TEST_P(ListPairFailureTest, RefusesWithTheAlertOfThePairRule) {
+    std::vector<std::string> arguments{"list", "--json"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const RunResult result = runQuorvex(arguments);
+    EXPECT_EQ(result.status, 1);
+    const auto lines = json::parseJsonLines(result.out);
+    ASSERT_TRUE(lines) << result.out;
+    ASSERT_EQ(lines->size(), 1U);
+    EXPECT_EQ((*lines)[0]["alert"].string(), GetParam().alert);
+    EXPECT_NE(result.err.find((*lines)[0]["title"].string()), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(PairRule, ListPairFailureTest,
+                         ::testing::Values(PairFailureCase{{"", "abc"}, "noFirstNumber"},
+                                           PairFailureCase{{"abc", ""}, "noSecondNumber"},
+                                           PairFailureCase{{"x", "5"}, "notNumeric"},
+                                           PairFailureCase{{"0", "7"}, "notPositive"},
+                                           PairFailureCase{{"--", "7", "-0"}, "notPositive"},
+                                           PairFailureCase{{"5", "+5"}, "sameNumberTwice"}));
+
+// --- random -------------------------------------------------------------------------------
+
+TEST(RandomCommandTest, GivesAPrimeWithTheRequestedDigits) {
+    const RunResult result = runQuorvex({"random", "--json", "3"});
+    ASSERT_EQ(result.status, 0);
+    const auto lines = json::parseJsonLines(result.out);
+    ASSERT_TRUE(lines) << result.out;
+    EXPECT_EQ((*lines)[0]["digits"].number(), "3");
+    const Number prime = std::stoull((*lines)[0]["prime"].number());
+    EXPECT_GE(prime, 101U);
+    EXPECT_LE(prime, 907U);
+    EXPECT_TRUE(isPrimeNumber(prime));
+}
+
+TEST(RandomCommandTest, WithoutDigitsDrawsOneToTen) {
+    const RunResult result = runQuorvex({"random", "--json"});
+    const auto lines = json::parseJsonLines(result.out);
+    ASSERT_TRUE(lines) << result.out;
+    const int digits = std::stoi((*lines)[0]["digits"].number());
+    EXPECT_GE(digits, 1);
+    EXPECT_LE(digits, 10);
+    EXPECT_EQ((*lines)[0]["prime"].number().size(), static_cast<std::size_t>(digits));
+}
+
+TEST(RandomCommandTest, SentenceAndPlain) {
+    const std::string plain = runQuorvex({"random", "--plain", "1"}).out;
+    EXPECT_TRUE(plain == "2\n" || plain == "3\n" || plain == "5\n" || plain == "7\n") << plain;
+    const std::string sentence = runQuorvex({"random", "20"}).out;
+    EXPECT_TRUE(sentence.starts_with("The number 1")) << sentence;
+    EXPECT_TRUE(sentence.ends_with(" is prime\n")) << sentence;
+    EXPECT_EQ(sentence.size(), std::string("The number  is prime\n").size() + 20);
+}
+
+TEST(RandomCommandTest, ADigitCountOutsideOneToTwentyIsAUsageError) {
+    for (const char* digits : {"0", "21", "abc", "0x3", "-1", "3.0"}) {
+        const RunResult result = runQuorvex({"random", "--", digits});
+        EXPECT_EQ(result.status, 2) << digits;
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("from 1 to 20"), std::string::npos) << result.err;
+    }
+}
+
+// --- Usage, help and version --------------------------------------------------------------
+
+TEST(UsageTest, UsageErrorsExitTwoWithAHint) {
+    const std::vector<std::vector<std::string>> cases{
+        {"bogus"},           {"check", "--nope", "5"}, {"--json", "--plain", "check", "5"},
+        {"list", "1"},       {"list", "1", "2", "3"},  {"--json"},
+        {"random", "3", "4"}};
+    for (const auto& arguments : cases) {
+        const RunResult result = runQuorvex(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.front();
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with("quorvex: ")) << result.err;
+        EXPECT_TRUE(result.err.ends_with("Try 'quorvex --help' for more information.\n"))
+            << result.err;
+    }
+    EXPECT_EQ(runQuorvex({"bogus"}).err,
+              "quorvex: 'bogus' is not a command\nTry 'quorvex --help' for more information.\n");
+}
+
+TEST(UsageTest, HelpForTheToolAndEachCommand) {
+    for (const char* command : {"check", "factorize", "next", "previous", "list", "random"}) {
+        const RunResult result = runQuorvex({command, "--help"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_NE(result.out.find(std::string("Usage: quorvex ") + command), std::string::npos)
+            << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+    const RunResult tool = runQuorvex({"--help"});
+    EXPECT_EQ(tool.status, 0);
+    for (const char* command : {"check", "factorize", "next", "previous", "list", "random"}) {
+        EXPECT_NE(tool.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+    }
+    EXPECT_EQ(runQuorvex({}).out, tool.out);
+}
+
+TEST(UsageTest, VersionComesFromTheProject) {
+    const RunResult result = runQuorvex({"--version"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, std::string("quorvex ") + kVersion + "\n");
+}
+
+TEST(UsageTest, DoubleDashHandsDashedEntriesToTheParser) {
+    EXPECT_EQ(runQuorvex({"check", "--", "-0"}).status, 1);
+    EXPECT_EQ(runQuorvex({"check", "--plain", "5", "--", "-0", "--json"}).out, "prime\n");
+    const RunResult result = runQuorvex({"previous", "--plain", "--", "-0", "-", "--", "+3"});
+    EXPECT_EQ(result.out, "2\n");
+    EXPECT_NE(result.err.find("argument 1: Please enter 2 or higher"), std::string::npos);
+    EXPECT_NE(result.err.find("argument 2: Please enter numbers only"), std::string::npos);
+    EXPECT_NE(result.err.find("argument 3: Please enter numbers only"), std::string::npos);
+}
+
+// --- Failing output -----------------------------------------------------------------------
+
+TEST(OutputFailureTest, AClosedPipeStopsTheWorkQuietly) {
+    StringInput in("");
+    StringOutput out;
+    out.failAfter(1, EPIPE);
+    StringOutput err;
+    const std::vector<std::string> arguments{"list", "--plain", "1", "18446744073709551615"};
+    EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 0);
+    EXPECT_EQ(out.refusedWrites(), 1U);
+    EXPECT_EQ(err.text(), "");
+}
+
+TEST(OutputFailureTest, AFullDiskIsReported) {
+    StringInput in("");
+    StringOutput out;
+    out.failAfter(0, ENOSPC);
+    StringOutput err;
+    const std::vector<std::string> arguments{"check", "7"};
+    EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 1);
+    EXPECT_EQ(err.text(), std::string("quorvex: cannot write standard output: ") +
+                              std::strerror(ENOSPC) + "\n");
+}
+
+} // namespace
+} // namespace quorvex::cli

@@ -1,0 +1,225 @@
+#include "quorvex/version.hpp"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The built executable, as CMake passes it.
+constexpr const char* kQuorvex = QUORVEX_BINARY;
+
+class Pipe {
+public:
+    Pipe() {
+        if (pipe2(ends_.data(), O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe2 failed");
+        }
+    }
+    ~Pipe() {
+        closeRead();
+        closeWrite();
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    int read() const { return ends_[0]; }
+    int write() const { return ends_[1]; }
+    void closeRead() { closeEnd(0); }
+    void closeWrite() { closeEnd(1); }
+
+private:
+    void closeEnd(int index) {
+        if (ends_[index] >= 0) {
+            ::close(ends_[index]);
+            ends_[index] = -1;
+        }
+    }
+    std::array<int, 2> ends_{-1, -1};
+};
+
+// A running `quorvex` with its three standard streams on pipes.
+class QuorvexProcess {
+public:
+    explicit QuorvexProcess(const std::vector<std::string>& arguments) {
+        std::vector<std::string> words{kQuorvex};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input_.read(), STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output_.write(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, error_.write(), STDERR_FILENO);
+        const int failed = posix_spawn(&pid_, kQuorvex, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) {
+            throw std::runtime_error("cannot start quorvex");
+        }
+        input_.closeRead();
+        output_.closeWrite();
+        error_.closeWrite();
+    }
+
+    ~QuorvexProcess() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            wait();
+        }
+    }
+
+    // Writes `text` to standard input and closes it; the child reads while we write, and a
+    // batch this size fits the pipe, so this does not block on the child's output.
+    void feed(const std::string& text) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t written = ::write(input_.write(), text.data() + done, text.size() - done);
+            if (written < 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        input_.closeWrite();
+    }
+
+    // Reads standard output until it holds at least `bytes` bytes or ends.
+    void readOutputUntil(std::size_t bytes) {
+        while (out_.size() < bytes && readSome(output_.read(), out_)) {
+        }
+    }
+
+    void closeOutput() { output_.closeRead(); }
+    void signal(int number) const { ::kill(pid_, number); }
+
+    // Drains both streams to their ends, then reaps the child.
+    void finish() {
+        std::array<pollfd, 2> streams{{{output_.read(), POLLIN, 0}, {error_.read(), POLLIN, 0}}};
+        for (;;) {
+            int open = 0;
+            for (pollfd& stream : streams) {
+                open += stream.fd >= 0 ? 1 : 0;
+            }
+            if (open == 0 || ::poll(streams.data(), streams.size(), -1) < 0) {
+                break;
+            }
+            for (pollfd& stream : streams) {
+                if (stream.fd >= 0 && stream.revents != 0) {
+                    std::string& sink = stream.fd == output_.read() ? out_ : err_;
+                    if (!readSome(stream.fd, sink)) {
+                        stream.fd = -1;
+                    }
+                }
+            }
+        }
+        wait();
+    }
+
+    int status() const { return status_; }
+    const std::string& out() const { return out_; }
+    const std::string& err() const { return err_; }
+
+private:
+    static bool readSome(int fd, std::string& sink) {
+        std::array<char, 65536> buffer{};
+        for (;;) {
+            const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                return false;
+            }
+            sink.append(buffer.data(), static_cast<std::size_t>(count));
+            return true;
+        }
+    }
+
+    void wait() {
+        while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+
+    Pipe input_;
+    Pipe output_;
+    Pipe error_;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    std::string out_;
+    std::string err_;
+};
+
+int exitStatus(const QuorvexProcess& process) {
+    return WIFEXITED(process.status()) ? WEXITSTATUS(process.status()) : -1;
+}
+
+TEST(QuorvexProcessTest, BatchFromStandardInputWithABadLine) {
+    QuorvexProcess process({"check"});
+    process.feed("91\nseven\n7\n");
+    process.finish();
+    EXPECT_EQ(exitStatus(process), 1);
+    EXPECT_EQ(process.out(),
+              "The number 91 is not prime, as it divides by 7\nThe number 7 is prime\n");
+    EXPECT_TRUE(process.err().starts_with("quorvex: line 2: Please enter numbers only\n"))
+        << process.err();
+}
+
+TEST(QuorvexProcessTest, JsonFactorsOfAMinusZeroAfterDoubleDash) {
+    QuorvexProcess process({"factorize", "--json", "12", "--", "-0"});
+    process.feed("");
+    process.finish();
+    EXPECT_EQ(exitStatus(process), 1);
+    EXPECT_EQ(process.out(),
+              "{\"number\":12,\"factors\":[2,2,3],\"factorTexts\":[\"2\u00B2\",\"3\"]}\n"
+              "{\"alert\":\"notPositive\",\"title\":\"Please enter a positive number\","
+              "\"message\":\"Please enter a number higher than 0\"}\n");
+}
+
+TEST(QuorvexProcessTest, VersionAndUsageErrors) {
+    QuorvexProcess version({"--version"});
+    version.finish();
+    EXPECT_EQ(exitStatus(version), 0);
+    EXPECT_EQ(version.out(), std::string("quorvex ") + quorvex::kVersion + "\n");
+
+    QuorvexProcess usage({"list", "5"});
+    usage.finish();
+    EXPECT_EQ(exitStatus(usage), 2);
+    EXPECT_EQ(usage.out(), "");
+    EXPECT_NE(usage.err().find("--help"), std::string::npos);
+}
+
+TEST(QuorvexProcessTest, InterruptStopsAnEndlessListAtOnce) {
+    QuorvexProcess process({"list", "--plain", "1", "18446744073709551615"});
+    process.readOutputUntil(1);
+    ASSERT_FALSE(process.out().empty());
+    process.signal(SIGINT);
+    process.finish();
+    ASSERT_TRUE(WIFSIGNALED(process.status()));
+    EXPECT_EQ(WTERMSIG(process.status()), SIGINT); // A shell reports this as status 130.
+    EXPECT_EQ(process.err(), "");
+}
+
+TEST(QuorvexProcessTest, AClosedPipeEndsAnEndlessListQuietly) {
+    QuorvexProcess process({"list", "--plain", "1", "18446744073709551615"});
+    process.readOutputUntil(1);
+    process.closeOutput();
+    process.finish();
+    const bool quietSignal = WIFSIGNALED(process.status()) && WTERMSIG(process.status()) == SIGPIPE;
+    EXPECT_TRUE(quietSignal || exitStatus(process) == 0) << process.status();
+    EXPECT_EQ(process.err(), "");
+}
+
+} // namespace
