@@ -8,6 +8,7 @@
 #include <array>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace quorvex {
@@ -31,6 +32,19 @@ std::uint64_t listMemoryBudget() {
     }
     return static_cast<std::uint64_t>(static_cast<double>(pages) * static_cast<double>(pageSize) *
                                       tuning::kListMemoryFraction);
+}
+
+// A long list is written once from front to back; on 4 KiB pages the kernel's page faults
+// cost more than finding the primes, so ask for huge pages on the reserved buffer.
+void adviseHugePages(const void* buffer, std::size_t bytes) {
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
+    if (last > first) {
+        // Only advice: without huge pages the list is built all the same.
+        (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
 }
 
 } // namespace
@@ -88,6 +102,7 @@ std::vector<Number> primesInRange(Number lower, Number upper) {
     try {
         std::vector<Number> primes;
         primes.reserve(bound);
+        adviseHugePages(primes.data(), bound * sizeof(Number));
         visitPrimesInRange(lower, upper, [&primes](std::span<const Number> batch) {
             primes.insert(primes.end(), batch.begin(), batch.end());
             return true;

@@ -58,11 +58,33 @@ int jacobi(Word a, Word n) noexcept {
     return n == 1 ? result : 0;
 }
 
-// The Montgomery form of a small signed constant.
-Word smallToForm(const Montgomery& m, std::int64_t value) noexcept {
-    const Word magnitude = m.toForm(static_cast<Word>(value < 0 ? -value : value));
-    return value < 0 ? m.subtract(0, magnitude) : magnitude;
-}
+// Multiplies Montgomery values by a small signed constant: by additions when it is tiny,
+// which is the usual case for Selfridge's Q, else by one Montgomery product.
+class SmallMultiplier {
+public:
+    SmallMultiplier(const Montgomery& m, std::int64_t factor)
+        : m_(m), magnitude_(static_cast<Word>(factor < 0 ? -factor : factor)),
+          negative_(factor < 0), form_(magnitude_ > kAddLimit ? m.toForm(magnitude_) : 0) {}
+
+    Word operator()(Word x) const noexcept {
+        Word product = 0;
+        if (magnitude_ <= kAddLimit) {
+            for (Word i = 0; i < magnitude_; ++i) {
+                product = m_.add(product, x);
+            }
+        } else {
+            product = m_.multiply(x, form_);
+        }
+        return negative_ ? m_.subtract(0, product) : product;
+    }
+
+private:
+    static constexpr Word kAddLimit = 8;
+    const Montgomery& m_;
+    Word magnitude_;
+    bool negative_;
+    Word form_;
+};
 
 bool isStrongLucasProbablePrime(const Montgomery& m) noexcept {
     const Word n = m.modulus();
@@ -91,29 +113,31 @@ bool isStrongLucasProbablePrime(const Montgomery& m) noexcept {
         return false;
     }
 
-    const Word dForm = smallToForm(m, d);
-    const Word qForm = smallToForm(m, q);
+    // The V-only ladder keeps (V_k, V_k+1) and Q^k; U_d = 0 is then 2 V_d+1 = P V_d, since
+    // D U_k = 2 V_k+1 - P V_k and D is invertible modulo n. With P = 1 and a small Q, every
+    // step is two independent multiplications plus additions.
+    const SmallMultiplier timesQ(m, q);
     const Word k = n + 1; // n is odd and below 2^64 - 1 here, so this does not wrap
     const int twos = std::countr_zero(k);
     const Word odd = k >> twos;
 
-    // U_1 = 1, V_1 = P = 1, Q^1; then double (and step once) per bit of `odd`.
-    Word u = m.one();
-    Word v = m.one();
-    Word qk = qForm;
+    Word v = m.one();                              // V_1 = P
+    Word qk = timesQ(m.one());                     // Q^1
+    Word vNext = m.subtract(m.one(), m.twice(qk)); // V_2 = P^2 - 2Q
     int bit = 63 - std::countl_zero(odd);
     while (bit-- > 0) {
-        u = m.multiply(u, v);
-        v = m.subtract(m.square(v), m.twice(qk));
-        qk = m.square(qk);
+        const Word mixed = m.subtract(m.multiply(v, vNext), qk); // V_2k+1 = V_k V_k+1 - P Q^k
         if (((odd >> bit) & 1) != 0) {
-            const Word du = m.multiply(dForm, u);
-            u = m.half(m.add(u, v));
-            v = m.half(m.add(du, v));
-            qk = m.multiply(qk, qForm);
+            vNext = m.subtract(m.square(vNext), m.twice(timesQ(qk))); // V_2k+2
+            v = mixed;
+            qk = timesQ(m.square(qk));
+        } else {
+            v = m.subtract(m.square(v), m.twice(qk)); // V_2k
+            vNext = mixed;
+            qk = m.square(qk);
         }
     }
-    if (u == 0 || v == 0) {
+    if (v == 0 || m.twice(vNext) == v) {
         return true;
     }
     for (int i = 1; i < twos; ++i) {

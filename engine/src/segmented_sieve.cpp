@@ -17,27 +17,61 @@ namespace {
 using wheel::kResidues;
 using wheel::kSteps;
 
-// Multiples of 7, 11 and 13 repeat every 7 * 11 * 13 bytes; segments start as a copy.
-constexpr std::size_t kPatternBytes = 7 * 11 * 13;
+// Segments start as the AND of repeating patterns that already have the multiples of the
+// primes 7 to 97 crossed off; each group's pattern repeats after the product of its primes
+// (in bytes). The sieving primes proper start at 101.
+template <std::uint32_t... Primes>
+struct PresievePattern {
+    static constexpr std::size_t kLength = (std::size_t{1} * ... * Primes);
+    std::array<std::uint8_t, kLength> bytes{};
 
-constexpr std::array<std::uint8_t, kPatternBytes> makePattern() {
-    std::array<std::uint8_t, kPatternBytes> pattern{};
-    for (std::size_t i = 0; i < kPatternBytes; ++i) {
-        std::uint8_t bits = 0;
-        for (std::size_t j = 0; j < 8; ++j) {
-            const std::size_t n = 30 * i + kResidues[j];
-            if (n % 7 != 0 && n % 11 != 0 && n % 13 != 0) {
-                bits = static_cast<std::uint8_t>(bits | (1U << j));
+    constexpr PresievePattern() {
+        for (std::size_t i = 0; i < kLength; ++i) {
+            for (std::size_t j = 0; j < 8; ++j) {
+                const std::size_t n = 30 * i + kResidues[j];
+                if (((n % Primes != 0) && ...)) {
+                    bytes[i] = static_cast<std::uint8_t>(bytes[i] | (1U << j));
+                }
             }
         }
-        pattern[i] = bits;
     }
-    return pattern;
+};
+
+constexpr PresievePattern<7, 11, 13> kPattern0;
+constexpr PresievePattern<17, 19, 23> kPattern1;
+constexpr PresievePattern<29, 31> kPattern2;
+constexpr PresievePattern<37, 41> kPattern3;
+constexpr PresievePattern<43, 47> kPattern4;
+constexpr PresievePattern<53, 59> kPattern5;
+constexpr PresievePattern<61, 67> kPattern6;
+constexpr PresievePattern<71, 73> kPattern7;
+constexpr PresievePattern<79, 83> kPattern8;
+constexpr PresievePattern<89, 97> kPattern9;
+constexpr std::array<std::uint32_t, 23> kPresievePrimes{
+    7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 0};
+constexpr std::uint32_t kFirstCrossingPrime = 101;
+
+// Copies (or ANDs) the pattern into the segment, from the pattern byte of the segment's
+// first byte onwards, wrapping around.
+template <bool kCopy, typename Pattern>
+void applyPattern(std::uint8_t* segment, std::size_t length, std::uint64_t firstByte,
+                  const Pattern& pattern) {
+    std::size_t phase = static_cast<std::size_t>(firstByte % Pattern::kLength);
+    for (std::size_t done = 0; done < length;) {
+        const std::size_t chunk = std::min(length - done, Pattern::kLength - phase);
+        const std::uint8_t* source = pattern.bytes.data() + phase;
+        std::uint8_t* target = segment + done;
+        if constexpr (kCopy) {
+            std::memcpy(target, source, chunk);
+        } else {
+            for (std::size_t i = 0; i < chunk; ++i) {
+                target[i] &= source[i];
+            }
+        }
+        done += chunk;
+        phase = 0;
+    }
 }
-constexpr auto kPattern = makePattern();
-// 7, 11 and 13 themselves: bits 1 to 3 of the very first byte.
-constexpr std::uint8_t kPatternPrimeBits = 0b1110;
-constexpr std::uint32_t kFirstCrossingPrime = 17;
 
 // For a prime with residue index a and a cofactor with wheel index j: the bit its multiple
 // falls on, and the bytes to add beyond quotient * step to reach the next multiple.
@@ -101,6 +135,52 @@ std::vector<std::uint32_t> oddPrimesUpTo(std::uint64_t limit) {
 }
 
 } // namespace
+
+// Crosses off the multiples of one sieving prime whose residue has wheel index A. Multiples
+// come in cycles of 8 that span exactly `prime` bytes; whole cycles run unrolled with the
+// eight byte offsets and bit masks fixed.
+template <std::size_t A>
+void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmentStart,
+                   SegmentedSieve::SievingPrime& p) {
+    constexpr auto mask = kCrossing.clearMask[A];
+    constexpr auto extra = kCrossing.extraBytes[A];
+    const std::uint64_t q = p.quotient;
+    std::uint64_t i = p.offset - segmentStart;
+    unsigned j = p.wheelIndex;
+    auto single = [&] {
+        bytes[i] &= mask[j];
+        i += q * kSteps[j] + extra[j];
+        j = (j + 1) & 7;
+    };
+    while (j != 0 && i < length) {
+        single();
+    }
+    if (j == 0) {
+        const std::uint64_t o1 = q * 6 + extra[0];
+        const std::uint64_t o2 = o1 + q * 4 + extra[1];
+        const std::uint64_t o3 = o2 + q * 2 + extra[2];
+        const std::uint64_t o4 = o3 + q * 4 + extra[3];
+        const std::uint64_t o5 = o4 + q * 2 + extra[4];
+        const std::uint64_t o6 = o5 + q * 4 + extra[5];
+        const std::uint64_t o7 = o6 + q * 6 + extra[6];
+        const std::uint64_t period = q * 30 + kResidues[A];
+        for (; i + o7 < length; i += period) {
+            bytes[i] &= mask[0];
+            bytes[i + o1] &= mask[1];
+            bytes[i + o2] &= mask[2];
+            bytes[i + o3] &= mask[3];
+            bytes[i + o4] &= mask[4];
+            bytes[i + o5] &= mask[5];
+            bytes[i + o6] &= mask[6];
+            bytes[i + o7] &= mask[7];
+        }
+        while (i < length) {
+            single();
+        }
+    }
+    p.offset = segmentStart + i;
+    p.wheelIndex = static_cast<std::uint8_t>(j);
+}
 
 SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
     : lower_(lower), upper_(upper), base_(lower - lower % 30),
@@ -167,35 +247,61 @@ bool SegmentedSieve::sieveNext() {
 }
 
 void SegmentedSieve::fillFromPattern(std::size_t length) {
-    std::size_t phase = static_cast<std::size_t>((base_ / 30 + segmentStart_) % kPatternBytes);
-    std::size_t filled = 0;
-    while (filled < length) {
-        const std::size_t chunk = std::min(length - filled, kPatternBytes - phase);
-        std::memcpy(segment_.data() + filled, kPattern.data() + phase, chunk);
-        filled += chunk;
-        phase = 0;
-    }
-    std::memset(segment_.data() + length, 0, segment_.size() - length);
-    if (base_ == 0 && segmentStart_ == 0) {
-        segment_[0] |= kPatternPrimeBits;
+    std::uint8_t* const bytes = segment_.data();
+    const std::uint64_t first = base_ / 30 + segmentStart_;
+    applyPattern<true>(bytes, length, first, kPattern0);
+    applyPattern<false>(bytes, length, first, kPattern1);
+    applyPattern<false>(bytes, length, first, kPattern2);
+    applyPattern<false>(bytes, length, first, kPattern3);
+    applyPattern<false>(bytes, length, first, kPattern4);
+    applyPattern<false>(bytes, length, first, kPattern5);
+    applyPattern<false>(bytes, length, first, kPattern6);
+    applyPattern<false>(bytes, length, first, kPattern7);
+    applyPattern<false>(bytes, length, first, kPattern8);
+    applyPattern<false>(bytes, length, first, kPattern9);
+    std::memset(bytes + length, 0, segment_.size() - length);
+    // The patterns crossed off the pre-sieved primes themselves; put them back.
+    for (std::size_t i = 0; kPresievePrimes[i] != 0; ++i) {
+        const std::uint32_t prime = kPresievePrimes[i];
+        if (prime >= base_ && (prime - base_) / 30 >= segmentStart_ &&
+            (prime - base_) / 30 < segmentStart_ + length) {
+            const std::size_t index =
+                static_cast<std::size_t>((prime - base_) / 30 - segmentStart_);
+            bytes[index] =
+                static_cast<std::uint8_t>(bytes[index] | (1U << wheel::kIndexOf[prime % 30]));
+        }
     }
 }
 
 void SegmentedSieve::crossOff(std::size_t length) {
     std::uint8_t* const bytes = segment_.data();
-    const std::uint64_t end = segmentStart_ + length;
     for (SievingPrime& p : sievingPrimes_) {
-        std::uint64_t offset = p.offset;
-        unsigned j = p.wheelIndex;
-        const auto& clearMask = kCrossing.clearMask[p.residueIndex];
-        const auto& extraBytes = kCrossing.extraBytes[p.residueIndex];
-        while (offset < end) {
-            bytes[offset - segmentStart_] &= clearMask[j];
-            offset += std::uint64_t{p.quotient} * kSteps[j] + extraBytes[j];
-            j = (j + 1) & 7;
+        switch (p.residueIndex) {
+        case 0:
+            crossOffPrime<0>(bytes, length, segmentStart_, p);
+            break;
+        case 1:
+            crossOffPrime<1>(bytes, length, segmentStart_, p);
+            break;
+        case 2:
+            crossOffPrime<2>(bytes, length, segmentStart_, p);
+            break;
+        case 3:
+            crossOffPrime<3>(bytes, length, segmentStart_, p);
+            break;
+        case 4:
+            crossOffPrime<4>(bytes, length, segmentStart_, p);
+            break;
+        case 5:
+            crossOffPrime<5>(bytes, length, segmentStart_, p);
+            break;
+        case 6:
+            crossOffPrime<6>(bytes, length, segmentStart_, p);
+            break;
+        default:
+            crossOffPrime<7>(bytes, length, segmentStart_, p);
+            break;
         }
-        p.offset = offset;
-        p.wheelIndex = static_cast<std::uint8_t>(j);
     }
 }
 

@@ -2,7 +2,7 @@
 
 // A segmented sieve of Eratosthenes over the numbers coprime to 30 in [lower, upper],
 // lower >= 7. Each byte holds the 8 such numbers of 30 consecutive ones. Segments start
-// from a pre-sieved pattern for 7, 11 and 13; the other sieving primes cross off their
+// from pre-sieved patterns for the primes 7 to 97; the other sieving primes cross off their
 // multiples along the wheel. When sieving with every prime up to sqrt(upper) would cost
 // more than testing, the sieve stops at a lower bound and the survivors above its square
 // go through the Baillie-PSW test, so narrow ranges high up stay cheap.
@@ -30,7 +30,6 @@ public:
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
     std::uint64_t sieveLimit() const noexcept { return sieveLimit_; }
 
-private:
     struct SievingPrime {
         std::uint64_t offset;      // global byte of the next multiple to cross off
         std::uint32_t quotient;    // prime / 30
