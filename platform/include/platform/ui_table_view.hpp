@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/toolkit_constants.hpp"
 #include "platform/ui_table_view_cell.hpp"
 #include "platform/ui_view.hpp"
 
@@ -150,7 +151,7 @@ private:
     std::map<NSInteger, std::shared_ptr<UITableViewCell>> visibleCells_;
     std::optional<NSInteger> rowCount_;
     NSInteger firstVisibleRow_ = 0;
-    NSInteger capacity_;
+    NSInteger capacity_ = kDefaultVisibleTableRows;
     bool cellsStale_ = true;
     std::vector<ScrollRequest> scrollRequests_;
     std::size_t flashCount_ = 0;

@@ -39,7 +39,10 @@ public:
 // while enabled; typing goes through insertText/deleteBackward, as a keyboard sends it.
 class UITextField : public UIControl {
 public:
-    using UIControl::UIControl;
+    // A new field holds an empty text.
+    UITextField();
+    explicit UITextField(CGRect frame);
+    explicit UITextField(const NSCoder& coder);
 
     std::optional<std::string> text() const { return text_; }
     void setText(std::optional<std::string> text);

@@ -4,6 +4,7 @@
 #include "platform/ui_color.hpp"
 #include "platform/ui_responder.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,7 @@ public:
 
     // Hierarchy.
     void addSubview(const std::shared_ptr<UIView>& view);
+    void insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index);
     void removeFromSuperview();
     const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
     std::shared_ptr<UIView> superview() const;

@@ -116,8 +116,9 @@ private:
 
     UIViewController& presentationContext();
     const UIViewController& presentationContext() const;
-    void finishPresentation(const std::shared_ptr<UIViewController>& screen,
-                            std::function<void()> completion);
+    static void finishPresentation(const std::shared_ptr<UIViewController>& coveredHost,
+                                   const std::shared_ptr<UIViewController>& screen,
+                                   std::function<void()> completion);
 
     std::shared_ptr<UIView> view_;
     ViewLoader viewLoader_;

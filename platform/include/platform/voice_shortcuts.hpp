@@ -104,6 +104,8 @@ public:
         delegate_ = std::move(delegate);
     }
     bool performPrimaryAction() override;
+    // Keeps the title in step with the added shortcut.
+    void layoutSubviews() override;
 
 private:
     void refreshTitle();

@@ -1,0 +1,33 @@
+#include "sheet_views.hpp"
+
+namespace quorvex {
+
+std::shared_ptr<UILabel> makeSheetLabel(const std::string& text, const UIFont& font) {
+    auto label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setFont(font);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(NSTextAlignmentCenter);
+    return label;
+}
+
+std::shared_ptr<UIView> makeSheetView() {
+    auto view = std::make_shared<UIView>();
+    ViewLayout layout;
+    layout.spacing = 1;
+    layout.alignment = LayoutAlignment::center;
+    view->setLayout(layout);
+    return view;
+}
+
+std::shared_ptr<UIView> makeButtonRow() {
+    auto row = std::make_shared<UIView>();
+    ViewLayout layout;
+    layout.axis = LayoutAxis::horizontal;
+    layout.spacing = 2;
+    layout.alignment = LayoutAlignment::center;
+    row->setLayout(layout);
+    return row;
+}
+
+} // namespace quorvex

@@ -1,0 +1,121 @@
+#include "platform/ui_application.hpp"
+
+#include "platform/dispatch_queue.hpp"
+#include "platform/ns_process_info.hpp"
+#include "platform/run_loop.hpp"
+#include "platform/services.hpp"
+#include "platform/ui_storyboard.hpp"
+
+namespace quorvex {
+
+namespace {
+
+std::function<void()>& installedMainLoop() {
+    static std::function<void()> loop;
+    return loop;
+}
+
+} // namespace
+
+UIApplicationShortcutItem::UIApplicationShortcutItem(std::string type, std::string localizedTitle,
+                                                     std::optional<std::string> localizedSubtitle,
+                                                     std::optional<std::string> iconSymbolName,
+                                                     std::map<std::string, std::string> userInfo)
+    : type_(std::move(type)), title_(std::move(localizedTitle)),
+      subtitle_(std::move(localizedSubtitle)), icon_(std::move(iconSymbolName)),
+      userInfo_(std::move(userInfo)) {}
+
+UIApplication& UIApplication::sharedApplication() {
+    static UIApplication application;
+    return application;
+}
+
+bool UIApplication::launch(std::shared_ptr<UIApplicationDelegate> delegate,
+                           std::vector<std::string> arguments,
+                           std::optional<UIApplicationLaunchOptions> options) {
+    NSProcessInfo::processInfo().setArguments(std::move(arguments));
+    delegate_ = std::move(delegate);
+    std::shared_ptr<UIWindow> window;
+    if (const auto storyboard = UIStoryboard::storyboardWithNameBundle("Main", nullptr)) {
+        if (const auto root = storyboard->instantiateInitialViewController()) {
+            window = std::make_shared<UIWindow>();
+            window->setRootViewController(root);
+        }
+    }
+    if (!delegate_) {
+        return false;
+    }
+    if (window) {
+        delegate_->setWindow(window);
+    }
+    const bool answer = delegate_->applicationDidFinishLaunchingWithOptions(*this, options);
+    if (window) {
+        window->makeKeyAndVisible();
+    }
+    // A quick action that launched the application arrives once more, unless the delegate
+    // answered that it took care of it.
+    if (answer && options) {
+        const auto found = options->find(UIApplicationLaunchOptionsShortcutItemKey);
+        if (found != options->end()) {
+            if (const auto item =
+                    std::dynamic_pointer_cast<UIApplicationShortcutItem>(found->second)) {
+                performShortcutItem(item);
+            }
+        }
+    }
+    return answer;
+}
+
+void UIApplication::setIdleTimerDisabled(bool disabled) {
+    idleTimerDisabled_ = disabled;
+    platformServices().displaySleep->setSleepInhibited(disabled);
+}
+
+void UIApplication::openURLOptionsCompletionHandler(
+    const NSURL& url, const std::map<std::string, std::string>& /*options*/,
+    std::function<void(bool)> completion) {
+    const bool opened = platformServices().urlOpening->openURL(url.absoluteString());
+    if (completion) {
+        DispatchQueue::main().asyncBlock([completion, opened] { completion(opened); });
+    }
+}
+
+void UIApplication::performShortcutItem(const std::shared_ptr<UIApplicationShortcutItem>& item) {
+    if (delegate_ && item) {
+        delegate_->applicationPerformActionForShortcutItemCompletionHandler(*this, item,
+                                                                            [](bool) {});
+    }
+}
+
+bool UIApplication::continueUserActivity(const std::shared_ptr<NSUserActivity>& activity) {
+    if (!delegate_ || !activity) {
+        return false;
+    }
+    return delegate_->applicationContinueUserActivityRestorationHandler(
+        *this, activity, [](const std::vector<std::shared_ptr<NSObject>>&) {});
+}
+
+void resetApplication() {
+    auto& application = UIApplication::sharedApplication();
+    application.delegate_.reset();
+    application.keyWindow_.reset();
+    application.idleTimerDisabled_ = false;
+    application.shortcutItems_.clear();
+}
+
+int UIApplicationMain(std::vector<std::string> arguments,
+                      const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate) {
+    UIApplication::sharedApplication().launch(makeDelegate(), std::move(arguments));
+    if (const auto& loop = installedMainLoop()) {
+        loop();
+    } else {
+        RunLoop::main().run();
+    }
+    return 0;
+}
+
+void setApplicationMainLoop(std::function<void()> loop) {
+    installedMainLoop() = std::move(loop);
+}
+
+} // namespace quorvex
