@@ -1,42 +1,58 @@
 #include "entry/number_entry.hpp"
 
-#include <array>
-
 namespace quorvex {
 
 namespace {
 
-// The UTF-8 forms of U+0009 and of every character of Unicode category Zs. Matching the
-// exact byte forms is enough: a lead byte never occurs inside another character, so a match
-// at either end is always a whole character of valid text.
-constexpr std::array<std::string_view, 18> kTrimmedCharacters = {
-    "\t",           " ",
-    "\xC2\xA0",     "\xE1\x9A\x80",
-    "\xE2\x80\x80", "\xE2\x80\x81",
-    "\xE2\x80\x82", "\xE2\x80\x83",
-    "\xE2\x80\x84", "\xE2\x80\x85",
-    "\xE2\x80\x86", "\xE2\x80\x87",
-    "\xE2\x80\x88", "\xE2\x80\x89",
-    "\xE2\x80\x8A", "\xE2\x80\xAF",
-    "\xE2\x81\x9F", "\xE3\x80\x80",
-};
-
-std::size_t leadingTrimLength(std::string_view text) noexcept {
-    for (const std::string_view character : kTrimmedCharacters) {
-        if (text.starts_with(character)) {
-            return character.size();
-        }
+// Whether three bytes are the UTF-8 form of a three-byte space separator: U+1680,
+// U+2000 to U+200A, U+202F, U+205F or U+3000.
+constexpr bool isWideSpace(unsigned char lead, unsigned char second, unsigned char third) noexcept {
+    switch (lead) {
+    case 0xE1:
+        return second == 0x9A && third == 0x80;
+    case 0xE2:
+        return (second == 0x80 && ((third >= 0x80 && third <= 0x8A) || third == 0xAF)) ||
+               (second == 0x81 && third == 0x9F);
+    case 0xE3:
+        return second == 0x80 && third == 0x80;
+    default:
+        return false;
     }
-    return 0;
 }
 
-std::size_t trailingTrimLength(std::string_view text) noexcept {
-    for (const std::string_view character : kTrimmedCharacters) {
-        if (text.ends_with(character)) {
-            return character.size();
-        }
+// The byte length of the trimmed character (tab, or Unicode category Zs) that `text` starts
+// with, or 0. Exact byte forms are enough: a lead byte never occurs inside another
+// character, so a match at either end is always a whole character of valid text.
+std::size_t leadingTrimLength(std::string_view text) noexcept {
+    const auto byte = [text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    if (text.empty()) {
+        return 0;
     }
-    return 0;
+    if (byte(0) == ' ' || byte(0) == '\t') {
+        return 1;
+    }
+    if (text.size() >= 2 && byte(0) == 0xC2 && byte(1) == 0xA0) {
+        return 2;
+    }
+    return text.size() >= 3 && isWideSpace(byte(0), byte(1), byte(2)) ? 3 : 0;
+}
+
+// The same for the character that `text` ends with.
+std::size_t trailingTrimLength(std::string_view text) noexcept {
+    const std::size_t size = text.size();
+    const auto fromEnd = [text, size](std::size_t back) {
+        return static_cast<unsigned char>(text[size - back]);
+    };
+    if (size == 0) {
+        return 0;
+    }
+    if (fromEnd(1) == ' ' || fromEnd(1) == '\t') {
+        return 1;
+    }
+    if (size >= 2 && fromEnd(2) == 0xC2 && fromEnd(1) == 0xA0) {
+        return 2;
+    }
+    return size >= 3 && isWideSpace(fromEnd(3), fromEnd(2), fromEnd(1)) ? 3 : 0;
 }
 
 bool isDigit(char character) noexcept {

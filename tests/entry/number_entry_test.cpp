@@ -127,6 +127,41 @@ TEST(NumberEntryTest, MinusZeroPassesTheParserAndBreaksTheRangeRule) {
               AlertReason::noPreviousPrime);
 }
 
+std::string utf8(char32_t code) {
+    std::string text;
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return text;
+}
+
+TEST(NumberEntryTest, TrimsEverySpaceSeparatorAndTabButNothingNextToThem) {
+    const char32_t spaceSeparators[] = {0x20,   0xA0,   0x1680, 0x2000, 0x2001, 0x2002,
+                                        0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                                        0x2009, 0x200A, 0x202F, 0x205F, 0x3000, 0x09};
+    for (const char32_t code : spaceSeparators) {
+        const std::string blank = utf8(code);
+        EXPECT_EQ(parseNumberEntry(blank + "42" + blank + blank), EntryResult{42})
+            << std::hex << static_cast<unsigned>(code);
+    }
+    const char32_t neighbours[] = {0x0A,   0x0B,   0x0D,   0x1F,   0x21,   0x85,   0x9F,   0xA1,
+                                   0x167F, 0x1681, 0x180E, 0x1FFF, 0x200B, 0x2028, 0x2029, 0x202E,
+                                   0x2030, 0x205E, 0x2060, 0x2FFF, 0x3001, 0xFEFF};
+    for (const char32_t code : neighbours) {
+        EXPECT_EQ(parseNumberEntry(utf8(code) + "42"), EntryResult{AlertReason::notNumeric})
+            << std::hex << static_cast<unsigned>(code);
+        EXPECT_EQ(parseNumberEntry("42" + utf8(code)), EntryResult{AlertReason::notNumeric})
+            << std::hex << static_cast<unsigned>(code);
+    }
+}
+
 TEST(NumberEntryTest, TrimmingKeepsInnerCharactersAndLineBreaks) {
     EXPECT_EQ(trimEntryText("\u3000 4 2\t"), "4 2");
     EXPECT_EQ(trimEntryText("\n42 "), "\n42");
