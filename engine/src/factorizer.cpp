@@ -1,5 +1,6 @@
 #include "factorizer.hpp"
 
+#include "ecm.hpp"
 #include "montgomery.hpp"
 #include "probable_prime.hpp"
 #include "small_primes.hpp"
@@ -97,6 +98,11 @@ std::uint64_t findFactor(std::uint64_t n) noexcept {
     const std::uint64_t root = integerSquareRoot(n);
     if (root * root == n) {
         return root;
+    }
+    if (n >= tuning::kEcmFrom) {
+        if (const std::uint64_t divisor = ecmFindFactor(n); divisor != 0) {
+            return divisor;
+        }
     }
     const Montgomery m(n);
     for (Word c = m.one();; c = m.add(c, m.one())) {

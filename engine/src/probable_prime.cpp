@@ -2,6 +2,8 @@
 
 #include "montgomery.hpp"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numeric>
@@ -36,6 +38,40 @@ bool isStrongProbablePrimeBase2(const Montgomery& m) noexcept {
         }
     }
     return false;
+}
+
+// The strong base-2 test for several numbers at once. One exponentiation is a chain of
+// dependent products; interleaving independent chains keeps the multiplier busy.
+constexpr std::size_t kLanes = 4;
+
+std::array<bool, kLanes> areStrongProbablePrimesBase2(const std::array<Word, kLanes>& n) noexcept {
+    const std::array<Montgomery, kLanes> m{Montgomery(n[0]), Montgomery(n[1]), Montgomery(n[2]),
+                                           Montgomery(n[3])};
+    std::array<Word, kLanes> odd{};
+    std::array<Word, kLanes> x{};
+    int top = 0;
+    for (std::size_t l = 0; l < kLanes; ++l) {
+        odd[l] = (n[l] - 1) >> std::countr_zero(n[l] - 1);
+        x[l] = m[l].one();
+        top = std::max(top, 63 - std::countl_zero(odd[l]));
+    }
+    for (int bit = top; bit >= 0; --bit) {
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            const Word squared = m[l].square(x[l]);
+            const Word doubled = m[l].twice(squared);
+            x[l] = ((odd[l] >> bit) & 1) != 0 ? doubled : squared;
+        }
+    }
+    std::array<bool, kLanes> pass{};
+    for (std::size_t l = 0; l < kLanes; ++l) {
+        Word value = x[l];
+        pass[l] = value == m[l].one() || value == m[l].minusOne();
+        for (int i = 1; i < std::countr_zero(n[l] - 1) && !pass[l] && value != m[l].one(); ++i) {
+            value = m[l].square(value);
+            pass[l] = value == m[l].minusOne();
+        }
+    }
+    return pass;
 }
 
 // The Jacobi symbol (a / n) for odd n.
@@ -155,6 +191,24 @@ bool isStrongLucasProbablePrime(const Montgomery& m) noexcept {
 bool passesBailliePsw(std::uint64_t n) noexcept {
     const Montgomery m(n);
     return isStrongProbablePrimeBase2(m) && isStrongLucasProbablePrime(m);
+}
+
+std::size_t keepBailliePswPrimes(std::uint64_t* values, std::size_t count) noexcept {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; i += kLanes) {
+        const std::size_t used = std::min(kLanes, count - i);
+        std::array<Word, kLanes> group{};
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            group[l] = values[i + (l < used ? l : 0)]; // spare lanes repeat the first
+        }
+        const std::array<bool, kLanes> pass = areStrongProbablePrimesBase2(group);
+        for (std::size_t l = 0; l < used; ++l) {
+            if (pass[l] && isStrongLucasProbablePrime(Montgomery(group[l]))) {
+                values[kept++] = group[l];
+            }
+        }
+    }
+    return kept;
 }
 
 std::uint64_t integerSquareRoot(std::uint64_t n) noexcept {

@@ -323,10 +323,6 @@ void SegmentedSieve::maskEnds(std::size_t length) {
     }
 }
 
-bool SegmentedSieve::needsTest(std::uint64_t n) const noexcept {
-    return testSurvivors_ && n / sieveLimit_ >= sieveLimit_;
-}
-
 std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
     std::size_t count = 0;
     const std::size_t words = (segmentLength_ + 7) / 8;
@@ -335,32 +331,31 @@ std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
         std::memcpy(&bits, segment_.data() + 8 * w, 8);
         const std::uint64_t first = base_ + 30 * (segmentStart_ + 8 * w);
         while (bits != 0) {
-            const std::uint64_t n = first + kBitValues[std::countr_zero(bits)];
+            out[count++] = first + kBitValues[std::countr_zero(bits)];
             bits &= bits - 1;
-            if (!needsTest(n) || passesBailliePsw(n)) {
-                out[count++] = n;
-            }
         }
     }
-    return count;
+    if (!testSurvivors_) {
+        return count;
+    }
+    // Survivors below the square of the sieve limit are prime; the rest need the test.
+    const std::uint64_t square = sieveLimit_ * sieveLimit_;
+    const std::size_t untested =
+        static_cast<std::size_t>(std::lower_bound(out, out + count, square) - out);
+    return untested + keepBailliePswPrimes(out + untested, count - untested);
 }
 
-std::uint64_t SegmentedSieve::count() const {
+std::uint64_t SegmentedSieve::count() {
+    if (testSurvivors_) {
+        scratch_.resize(maxPrimesPerSegment());
+        return collect(scratch_.data());
+    }
     const std::size_t words = (segmentLength_ + 7) / 8;
     std::uint64_t total = 0;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t bits;
         std::memcpy(&bits, segment_.data() + 8 * w, 8);
-        if (!testSurvivors_) {
-            total += static_cast<std::uint64_t>(std::popcount(bits));
-            continue;
-        }
-        const std::uint64_t first = base_ + 30 * (segmentStart_ + 8 * w);
-        while (bits != 0) {
-            const std::uint64_t n = first + kBitValues[std::countr_zero(bits)];
-            bits &= bits - 1;
-            total += (!needsTest(n) || passesBailliePsw(n)) ? 1 : 0;
-        }
+        total += static_cast<std::uint64_t>(std::popcount(bits));
     }
     return total;
 }

@@ -25,7 +25,7 @@ public:
     // maxPrimesPerSegment() numbers. Returns how many.
     std::size_t collect(std::uint64_t* out) const;
     // The number of primes of the current segment.
-    std::uint64_t count() const;
+    std::uint64_t count();
 
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
     std::uint64_t sieveLimit() const noexcept { return sieveLimit_; }
@@ -42,7 +42,6 @@ public:
     void fillFromPattern(std::size_t length);
     void crossOff(std::size_t length);
     void maskEnds(std::size_t length);
-    bool needsTest(std::uint64_t n) const noexcept;
 
     std::uint64_t lower_;
     std::uint64_t upper_;
@@ -55,7 +54,8 @@ public:
     std::uint64_t nextSegmentStart_ = 0;
     std::size_t segmentLength_ = 0;
     std::vector<SievingPrime> sievingPrimes_;
-    std::vector<std::uint8_t> segment_; // padded with zero bytes to whole words
+    std::vector<std::uint8_t> segment_;  // padded with zero bytes to whole words
+    std::vector<std::uint64_t> scratch_; // survivors to test, when counting
 };
 
 } // namespace quorvex::detail

@@ -19,9 +19,16 @@ inline constexpr std::size_t kFactorTrialPrimeCount = 300; // 3 .. 1993
 // pre-sieve; every prime below this bound.
 inline constexpr std::uint32_t kSmallPrimeBound = 1U << 16;
 
-// Pollard-Brent rho: iterations between two gcds, and how many polynomials to try.
+// Pollard-Brent rho: iterations between two gcds. Rho splits numbers below kEcmFrom,
+// whose factors are small enough for it, and whatever the curves leave.
 inline constexpr unsigned kRhoBatch = 128;
-inline constexpr unsigned kRhoMaxPolynomials = 64;
+
+// Elliptic curves: stage bounds for factors of up to 32 bits, and how many curves to try
+// before falling back to rho.
+inline constexpr std::uint64_t kEcmFrom = std::uint64_t{1} << 40;
+inline constexpr std::uint32_t kEcmB1 = 125;
+inline constexpr std::uint32_t kEcmB2 = 25 * kEcmB1;
+inline constexpr std::uint64_t kEcmMaxCurves = 300;
 
 // Sieve segment sizes in bytes (30 numbers a byte). The small one fits the L1 data cache,
 // the large one the L2 cache for sieves with many large sieving primes.
@@ -40,6 +47,7 @@ inline constexpr std::uint64_t kPartialSieveDivisor = 2;
 inline constexpr std::uint64_t kMinSieveLimit = 1U << 10;
 // The largest sieving prime kept in memory (4 to 16 bytes each).
 inline constexpr std::uint64_t kMaxSieveLimit = 1U << 24;
+static_assert(kMaxSieveLimit < (std::uint64_t{1} << 32), "its square must fit in 64 bits");
 
 // primesInRange refuses a list whose upper-bound size exceeds physical memory times this.
 inline constexpr double kListMemoryFraction = 0.5;
