@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace quorvex {
+
+// The interface file that holds every screen of the application under its class name.
+inline constexpr const char* kMainInterfaceName = "Main";
+
+// What a shared result carries behind its sentence, before the store page address.
+inline constexpr std::string_view kShareAddressSeparator = "\n\n";
+
+// Layout of the scenes, in terminal cells: rows between stacked views, and the width of an
+// entry field (room for the twenty digits of the highest number and a sign).
+inline constexpr int kSceneSpacing = 1;
+inline constexpr int kEntryFieldWidth = 24;
+
+} // namespace quorvex

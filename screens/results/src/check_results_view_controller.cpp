@@ -1,0 +1,40 @@
+#include "screens/results/check_results_view_controller.hpp"
+
+#include "entry/share_texts.hpp"
+#include "entry/toolkit/result_text.hpp"
+
+namespace quorvex {
+
+CheckResultsViewController::CheckResultsViewController(std::optional<std::string> nibName,
+                                                       const NSBundle* bundle)
+    : ResultsViewController(std::move(nibName), bundle), myThemeColor(UIColor::systemGreenColor()) {
+}
+
+CheckResultsViewController::CheckResultsViewController(const NSCoder& coder)
+    : ResultsViewController(coder), myThemeColor(UIColor::systemGreenColor()) {}
+
+bool CheckResultsViewController::hasAllInputs() const {
+    return number && isPrime && isDivisibleBy;
+}
+
+void CheckResultsViewController::showAnswer() {
+    const auto label = resultLabel.lock();
+    if (!label) {
+        return;
+    }
+    if (*isPrime) {
+        // A prime has no divisor to show; its 0 stays off the screen.
+        NSMutableAttributedString text =
+            makeResultText("Value:", std::to_string(*number), myThemeColor);
+        text.appendAttributedString(makeResultText("Prime:", "Yes", myThemeColor));
+        label->setAttributedText(text);
+    } else {
+        label->setAttributedText(compositeResultText(*number, *isDivisibleBy, myThemeColor));
+    }
+}
+
+std::string CheckResultsViewController::shareSentence() const {
+    return *isPrime ? primeShareText(*number) : notPrimeShareText(*number, *isDivisibleBy);
+}
+
+} // namespace quorvex

@@ -1,0 +1,102 @@
+#include "screens/results/results_view_controller.hpp"
+
+#include "entry/app_settings.hpp"
+#include "entry/toolkit/make_alert.hpp"
+#include "platform/dispatch_queue.hpp"
+#include "platform/theme.hpp"
+#include "platform/ui_activity_view_controller.hpp"
+#include "platform/ui_image.hpp"
+#include "screens/results/interface_settings.hpp"
+#include "screens/results/notification_center.hpp"
+
+namespace quorvex {
+
+void ResultsViewController::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    if (isScreenshotMode()) {
+        UIView::setAnimationsEnabled(false);
+    }
+    applyTheme(*this, themeColor());
+    if (!hasAllInputs()) {
+        // The label keeps its text from the interface file; the toolbar stays as it is.
+        enqueueUnknownErrorAlert();
+        return;
+    }
+    showAnswer();
+    makeToolbarTransparent();
+}
+
+void ResultsViewController::viewDidDisappear(bool animated) {
+    UIViewController::viewDidDisappear(animated);
+    postTryShowingKeyboard();
+}
+
+void ResultsViewController::share() {
+    if (!hasAllInputs()) {
+        enqueueMissingInputAlert();
+        return;
+    }
+    presentShareSheet(shareText());
+}
+
+void ResultsViewController::donePressed(const TargetAction::Sender& /*sender*/) {
+    dismissViewControllerAnimatedCompletion(true, [] { postTryShowingKeyboard(); });
+}
+
+void ResultsViewController::makeToolbarTransparent() {
+    const auto toolbar = myToolbar.lock();
+    if (!toolbar) {
+        return;
+    }
+    toolbar->setBackgroundImageForToolbarPositionBarMetrics(UIImage(), UIBarPositionAny,
+                                                            UIBarMetricsDefault);
+    toolbar->setShadowImageForToolbarPosition(UIImage(), UIBarPositionAny);
+}
+
+std::string ResultsViewController::shareText() const {
+    std::string text = shareSentence();
+    text += kShareAddressSeparator;
+    text += kStorePageAddress;
+    return text;
+}
+
+void ResultsViewController::presentShareSheet(const std::string& text) {
+    auto sheet = std::make_shared<UIActivityViewController>(
+        std::vector<std::string>{text}, std::vector<std::shared_ptr<NSObject>>{});
+    if (const auto popover = sheet->popoverPresentationController()) {
+        popover->setBarButtonItem(shareBarButtonItem.lock());
+    }
+    // Weak: the sheet is held by this screen while presented, and must not hold it back.
+    const std::weak_ptr<ResultsViewController> weakSelf = sharedAs<ResultsViewController>();
+    sheet->setCompletionWithItemsHandler(
+        [weakSelf](const std::optional<UIActivityType>& /*type*/, bool /*completed*/,
+                   const std::vector<std::string>& /*returnedItems*/,
+                   const std::optional<NSError>& error) {
+            const auto self = weakSelf.lock();
+            if (error && self) {
+                self->enqueueUnknownErrorAlert();
+            }
+        });
+    presentViewControllerAnimatedCompletion(sheet, true, nullptr);
+}
+
+void ResultsViewController::enqueueUnknownErrorAlert() {
+    const auto alert = makeAlert(AlertReason::unknownError, 0);
+    DispatchQueue::main().asyncBlock([self = sharedAs<ResultsViewController>(), alert] {
+        alert->view()->layoutIfNeeded();
+        self->presentViewControllerAnimatedCompletion(alert, true, nullptr);
+    });
+}
+
+void ResultsViewController::enqueueMissingInputAlert() {
+    DispatchQueue::main().asyncBlock([self = sharedAs<ResultsViewController>()] {
+        self->presentViewControllerAnimatedCompletion(makeAlert(AlertReason::unknownError, 0), true,
+                                                      nullptr);
+    });
+}
+
+void ResultsViewController::postTryShowingKeyboard() {
+    notificationCenter().postNotificationNameObject(kTryShowingKeyboard, nullptr);
+}
+
+} // namespace quorvex
