@@ -1,12 +1,15 @@
 #include "quorvex/version.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,7 +67,19 @@ public:
         posix_spawn_file_actions_adddup2(&actions, input_.read(), STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, output_.write(), STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, error_.write(), STDERR_FILENO);
-        const int failed = posix_spawn(&pid_, kQuorvex, &actions, nullptr, argv.data(), environ);
+        // Ctrl-C and a closed pipe act on the child as in a shell, even when this test runs
+        // with them ignored.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        const int failed =
+            posix_spawn(&pid_, kQuorvex, &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (failed != 0) {
             throw std::runtime_error("cannot start quorvex");
@@ -95,16 +110,18 @@ public:
         input_.closeWrite();
     }
 
-    // Reads standard output until it holds at least `bytes` bytes or ends.
+    // Reads standard output until it holds at least `bytes` bytes, ends, or time runs out.
     void readOutputUntil(std::size_t bytes) {
-        while (out_.size() < bytes && readSome(output_.read(), out_)) {
+        while (out_.size() < bytes && waitReadable(output_.read()) &&
+               readSome(output_.read(), out_)) {
         }
     }
 
     void closeOutput() { output_.closeRead(); }
     void signal(int number) const { ::kill(pid_, number); }
 
-    // Drains both streams to their ends, then reaps the child.
+    // Drains both streams to their ends, then reaps the child. A child still running when
+    // time runs out is killed, and timedOut() tells.
     void finish() {
         std::array<pollfd, 2> streams{{{output_.read(), POLLIN, 0}, {error_.read(), POLLIN, 0}}};
         for (;;) {
@@ -112,7 +129,13 @@ public:
             for (pollfd& stream : streams) {
                 open += stream.fd >= 0 ? 1 : 0;
             }
-            if (open == 0 || ::poll(streams.data(), streams.size(), -1) < 0) {
+            if (open == 0) {
+                break;
+            }
+            const int ready = ::poll(streams.data(), streams.size(), remainingMilliseconds());
+            if (ready == 0) {
+                timedOut_ = true;
+                ::kill(pid_, SIGKILL);
                 break;
             }
             for (pollfd& stream : streams) {
@@ -127,11 +150,27 @@ public:
         wait();
     }
 
+    bool timedOut() const { return timedOut_; }
     int status() const { return status_; }
     const std::string& out() const { return out_; }
     const std::string& err() const { return err_; }
 
 private:
+    int remainingMilliseconds() const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline_ - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+
+    bool waitReadable(int fd) {
+        pollfd stream{fd, POLLIN, 0};
+        if (::poll(&stream, 1, remainingMilliseconds()) == 0) {
+            timedOut_ = true;
+            return false;
+        }
+        return true;
+    }
+
     static bool readSome(int fd, std::string& sink) {
         std::array<char, 65536> buffer{};
         for (;;) {
@@ -158,11 +197,16 @@ private:
     Pipe error_;
     pid_t pid_ = -1;
     int status_ = 0;
+    bool timedOut_ = false;
+    // A generous bound for every wait on the child; the commands used here end at once.
+    std::chrono::steady_clock::time_point deadline_ =
+        std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string out_;
     std::string err_;
 };
 
 int exitStatus(const QuorvexProcess& process) {
+    EXPECT_FALSE(process.timedOut());
     return WIFEXITED(process.status()) ? WEXITSTATUS(process.status()) : -1;
 }
 
@@ -207,6 +251,7 @@ TEST(QuorvexProcessTest, InterruptStopsAnEndlessListAtOnce) {
     ASSERT_FALSE(process.out().empty());
     process.signal(SIGINT);
     process.finish();
+    ASSERT_FALSE(process.timedOut());
     ASSERT_TRUE(WIFSIGNALED(process.status()));
     EXPECT_EQ(WTERMSIG(process.status()), SIGINT); // A shell reports this as status 130.
     EXPECT_EQ(process.err(), "");
@@ -217,6 +262,7 @@ TEST(QuorvexProcessTest, AClosedPipeEndsAnEndlessListQuietly) {
     process.readOutputUntil(1);
     process.closeOutput();
     process.finish();
+    ASSERT_FALSE(process.timedOut());
     const bool quietSignal = WIFSIGNALED(process.status()) && WTERMSIG(process.status()) == SIGPIPE;
     EXPECT_TRUE(quietSignal || exitStatus(process) == 0) << process.status();
     EXPECT_EQ(process.err(), "");
