@@ -62,6 +62,8 @@ struct SerialWork {
     bool holding = false;
     std::deque<HeldEntry> held;
     std::atomic<std::size_t> unfinished{0};
+    std::mutex finishedMutex;
+    std::condition_variable finished;
 };
 
 SerialWork& serialWork() {
@@ -71,7 +73,12 @@ SerialWork& serialWork() {
 }
 
 void finishedOneBlock() {
-    serialWork().unfinished.fetch_sub(1);
+    auto& work = serialWork();
+    {
+        const std::lock_guard lock(work.finishedMutex);
+        work.unfinished.fetch_sub(1);
+    }
+    work.finished.notify_all();
     // A test waiting in the main loop for the work to end looks again.
     RunLoop::main().wake();
 }
@@ -195,6 +202,12 @@ std::size_t DispatchQueue::releaseHeldSerialWork(std::size_t count) {
 
 std::size_t DispatchQueue::unfinishedSerialWork() {
     return serialWork().unfinished.load();
+}
+
+bool DispatchQueue::waitForSerialWork(std::chrono::milliseconds bound) {
+    auto& work = serialWork();
+    std::unique_lock lock(work.finishedMutex);
+    return work.finished.wait_for(lock, bound, [&] { return work.unfinished.load() == 0; });
 }
 
 } // namespace quorvex

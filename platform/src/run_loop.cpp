@@ -73,6 +73,17 @@ std::size_t RunLoop::runOnce() {
     return count;
 }
 
+std::size_t RunLoop::discardPendingBlocks() {
+    state_->drain();
+    std::deque<std::function<void()>> dropped;
+    {
+        const std::lock_guard lock(state_->mutex);
+        dropped.swap(state_->blocks);
+    }
+    // Released outside the lock: a captured object's destructor may submit a block.
+    return dropped.size();
+}
+
 bool RunLoop::waitForBlocks(std::chrono::milliseconds bound) const {
     if (hasPendingBlocks()) {
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ public:
     static std::size_t releaseHeldSerialWork(std::size_t count = static_cast<std::size_t>(-1));
     // Serial blocks submitted and not yet finished, held ones included.
     static std::size_t unfinishedSerialWork();
+    // Blocks the calling thread until no serial block is unfinished, or the bound has passed;
+    // answers whether the work finished. Held blocks count: release them first.
+    static bool waitForSerialWork(std::chrono::milliseconds bound);
 
     struct SerialState;
 

@@ -29,6 +29,10 @@ public:
     // Waits until blocks are pending or `bound` has passed; answers whether blocks are pending.
     bool waitForBlocks(std::chrono::milliseconds bound) const;
 
+    // Drops the pending blocks without running them (a front end quitting, a test ending);
+    // what they captured is released. Answers how many were dropped. Main thread only.
+    std::size_t discardPendingBlocks();
+
     // Makes the descriptor readable so a waiting loop looks at its condition again; for work
     // that finished on another thread without submitting a block. Any thread.
     void wake();

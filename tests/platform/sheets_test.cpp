@@ -1,0 +1,331 @@
+#include "platform/testing/toolkit_harness.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+namespace {
+
+struct ShareOutcome {
+    std::optional<UIActivityType> type;
+    bool completed;
+    std::optional<NSError> error;
+};
+
+class ShareSheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = std::make_shared<UIViewController>();
+        harness.show(screen);
+    }
+    std::shared_ptr<UIActivityViewController> presentSheet() {
+        auto sheet = std::make_shared<UIActivityViewController>(
+            std::vector<std::string>{"The number 97 is prime\n\nhttps://example.org"},
+            std::vector<std::shared_ptr<NSObject>>{});
+        sheet->setCompletionWithItemsHandler([this](const std::optional<UIActivityType>& type,
+                                                    bool completed, const std::vector<std::string>&,
+                                                    const std::optional<NSError>& error) {
+            outcomes.push_back({type, completed, error});
+            presentedAtCompletion = screen->presentedViewController() != nullptr;
+        });
+        screen->presentViewControllerAnimatedCompletion(sheet, true, nullptr);
+        harness.settle();
+        return sheet;
+    }
+
+    ToolkitHarness harness;
+    std::shared_ptr<UIViewController> screen;
+    std::vector<ShareOutcome> outcomes;
+    bool presentedAtCompletion = true;
+};
+
+TEST_F(ShareSheet, CopyHandsTheTextToThePasteboardAndCompletesAfterClosing) {
+    const auto sheet = presentSheet();
+    ASSERT_TRUE(harness.chooseShareActivity("Copy"));
+    ASSERT_TRUE(harness.settle());
+    EXPECT_EQ(harness.pasteboardString(), "The number 97 is prime\n\nhttps://example.org");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].type, UIActivityTypeCopyToPasteboard);
+    EXPECT_TRUE(outcomes[0].completed);
+    EXPECT_FALSE(outcomes[0].error);
+    EXPECT_FALSE(presentedAtCompletion);
+}
+
+TEST_F(ShareSheet, AFailingServiceIsReportedAsAnError) {
+    harness.services().fileSaving->failing = true;
+    presentSheet();
+    ASSERT_TRUE(harness.chooseShareActivity("Save to a file"));
+    ASSERT_TRUE(harness.settle());
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].completed);
+    EXPECT_TRUE(outcomes[0].error);
+}
+
+TEST_F(ShareSheet, CancelCompletesWithoutErrorAndMailIsOfferedOnlyWhenItCanBeSent) {
+    harness.services().mail->canSend = false;
+    auto sheet = presentSheet();
+    EXPECT_FALSE(harness.chooseShareActivity("Mail"));
+    ASSERT_NE(sheet->popoverPresentationController(), nullptr);
+    ASSERT_TRUE(harness.cancelShareSheet());
+    ASSERT_TRUE(harness.settle());
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].type);
+    EXPECT_FALSE(outcomes[0].completed);
+    EXPECT_FALSE(outcomes[0].error);
+
+    harness.services().mail->canSend = true;
+    presentSheet();
+    ASSERT_TRUE(harness.chooseShareActivity("Mail"));
+    ASSERT_EQ(harness.services().mail->sent.size(), 1u);
+    EXPECT_EQ(harness.services().mail->sent[0].body,
+              "The number 97 is prime\n\nhttps://example.org");
+}
+
+TEST(Alert, ChoosingAnActionDismissesThenRunsItsHandler) {
+    ToolkitHarness harness;
+    auto screen = std::make_shared<UIViewController>();
+    harness.show(screen);
+    std::vector<std::string> seen;
+    auto alert = UIAlertController::alertControllerWithTitleMessagePreferredStyle(
+        "Title", "Message", UIAlertControllerStyleAlert);
+    alert->addAction(UIAlertAction::actionWithTitleStyleHandler(
+        "OK", UIAlertActionStyleDefault, [&](const std::shared_ptr<UIAlertAction>& action) {
+            seen.push_back(*action->title() +
+                           (screen->presentedViewController() ? " over alert" : " after close"));
+        }));
+    screen->presentViewControllerAnimatedCompletion(alert, true, nullptr);
+    ASSERT_TRUE(harness.settle());
+    EXPECT_EQ(harness.presentedAlert(), alert);
+    EXPECT_NE(findButtonTitled(alert->view(), "OK"), nullptr);
+
+    EXPECT_FALSE(harness.chooseAlertAction("Cancel"));
+    ASSERT_TRUE(harness.chooseAlertAction("OK"));
+    EXPECT_TRUE(seen.empty());
+    ASSERT_TRUE(harness.settle());
+    EXPECT_EQ(seen, (std::vector<std::string>{"OK after close"}));
+    EXPECT_EQ(harness.presentedAlert(), nullptr);
+}
+
+class MailDelegate : public NSObject, public MFMailComposeViewControllerDelegate {
+public:
+    void
+    mailComposeControllerDidFinishWithResultError(MFMailComposeViewController& controller,
+                                                  MFMailComposeResult result,
+                                                  const std::optional<NSError>& error) override {
+        results.push_back(result);
+        errors.push_back(error.has_value());
+        controller.dismissViewControllerAnimatedCompletion(true, nullptr);
+    }
+    std::vector<MFMailComposeResult> results;
+    std::vector<bool> errors;
+};
+
+TEST(MailComposer, SendingHandsTheMessageToTheMailService) {
+    ToolkitHarness harness;
+    auto screen = std::make_shared<UIViewController>();
+    harness.show(screen);
+    auto delegate = std::make_shared<MailDelegate>();
+    EXPECT_TRUE(MFMailComposeViewController::canSendMail());
+    auto composer = std::make_shared<MFMailComposeViewController>();
+    composer->setMailComposeDelegate(delegate);
+    composer->setToRecipients({"maker@example.org"});
+    composer->setSubject("Quorvex - Prime Numbers v. 1.0.0");
+    composer->setMessageBodyIsHTML("Hi, I have a question about your app.", false);
+    screen->presentViewControllerAnimatedCompletion(composer, true, nullptr);
+    ASSERT_TRUE(harness.settle());
+
+    composer->send();
+    ASSERT_EQ(harness.services().mail->sent.size(), 1u);
+    const auto& mail = harness.services().mail->sent[0];
+    EXPECT_EQ(mail.recipients, std::vector<std::string>{"maker@example.org"});
+    EXPECT_EQ(mail.subject, "Quorvex - Prime Numbers v. 1.0.0");
+    EXPECT_EQ(mail.body, "Hi, I have a question about your app.");
+    EXPECT_EQ(delegate->results, std::vector<MFMailComposeResult>{MFMailComposeResultSent});
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+
+    harness.services().mail->failing = true;
+    composer->send();
+    EXPECT_EQ(delegate->results.back(), MFMailComposeResultFailed);
+    EXPECT_TRUE(delegate->errors.back());
+    harness.services().mail->canSend = false;
+    EXPECT_FALSE(MFMailComposeViewController::canSendMail());
+}
+
+class VoiceShortcutHost : public UIViewController,
+                          public INUIAddVoiceShortcutButtonDelegate,
+                          public INUIAddVoiceShortcutViewControllerDelegate,
+                          public INUIEditVoiceShortcutViewControllerDelegate {
+public:
+    void presentAddVoiceShortcutViewControllerForAddVoiceShortcutButton(
+        const std::shared_ptr<INUIAddVoiceShortcutViewController>& controller,
+        INUIAddVoiceShortcutButton&) override {
+        controller->setDelegate(sharedAs<VoiceShortcutHost>());
+        presentViewControllerAnimatedCompletion(controller, true, nullptr);
+        events.push_back("add sheet");
+    }
+    void presentEditVoiceShortcutViewControllerForAddVoiceShortcutButton(
+        const std::shared_ptr<INUIEditVoiceShortcutViewController>& controller,
+        INUIAddVoiceShortcutButton&) override {
+        controller->setDelegate(sharedAs<VoiceShortcutHost>());
+        presentViewControllerAnimatedCompletion(controller, true, nullptr);
+        events.push_back("edit sheet");
+    }
+    void addVoiceShortcutViewControllerDidFinishWithVoiceShortcutError(
+        INUIAddVoiceShortcutViewController& controller,
+        const std::shared_ptr<INVoiceShortcut>& voiceShortcut,
+        const std::optional<NSError>&) override {
+        events.push_back("added " + voiceShortcut->invocationPhrase());
+        controller.dismissViewControllerAnimatedCompletion(true, nullptr);
+    }
+    void addVoiceShortcutViewControllerDidCancel(
+        INUIAddVoiceShortcutViewController& controller) override {
+        controller.dismissViewControllerAnimatedCompletion(true, nullptr);
+    }
+    void editVoiceShortcutViewControllerDidUpdateVoiceShortcutError(
+        INUIEditVoiceShortcutViewController& controller, const std::shared_ptr<INVoiceShortcut>&,
+        const std::optional<NSError>&) override {
+        controller.dismissViewControllerAnimatedCompletion(true, nullptr);
+    }
+    void editVoiceShortcutViewControllerDidDeleteVoiceShortcutWithIdentifier(
+        INUIEditVoiceShortcutViewController& controller, const std::string&) override {
+        events.push_back("deleted");
+        controller.dismissViewControllerAnimatedCompletion(true, nullptr);
+    }
+    void editVoiceShortcutViewControllerDidCancel(
+        INUIEditVoiceShortcutViewController& controller) override {
+        controller.dismissViewControllerAnimatedCompletion(true, nullptr);
+    }
+    std::vector<std::string> events;
+};
+
+TEST(VoiceShortcut, TheButtonOffersAddingThenEditing) {
+    ToolkitHarness harness;
+    auto host = std::make_shared<VoiceShortcutHost>();
+    harness.show(host);
+    auto activity = std::make_shared<NSUserActivity>("org.example.quorvex.makeRandomShortcut");
+    activity->setTitle("Create Random Prime");
+    activity->setSuggestedInvocationPhrase("Create Random Prime");
+    auto button =
+        std::make_shared<INUIAddVoiceShortcutButton>(INUIAddVoiceShortcutButtonStyleWhiteOutline);
+    button->setShortcut(std::make_shared<INShortcut>(activity));
+    button->setDelegate(host);
+    host->view()->addSubview(button);
+    EXPECT_EQ(button->currentTitle(), "Add to Siri");
+
+    ASSERT_TRUE(harness.tap(*button));
+    const auto add = harness.topmostAs<INUIAddVoiceShortcutViewController>();
+    ASSERT_NE(add, nullptr);
+    add->addVoiceShortcut();
+    ASSERT_TRUE(harness.settle());
+    EXPECT_EQ(harness.topmostViewController(), host);
+    ASSERT_EQ(INVoiceShortcut::allVoiceShortcuts().size(), 1u);
+
+    ASSERT_TRUE(harness.tap(*button));
+    const auto edit = harness.topmostAs<INUIEditVoiceShortcutViewController>();
+    ASSERT_NE(edit, nullptr);
+    edit->deleteVoiceShortcut();
+    ASSERT_TRUE(harness.settle());
+    EXPECT_TRUE(INVoiceShortcut::allVoiceShortcuts().empty());
+    EXPECT_EQ(host->events, (std::vector<std::string>{"add sheet", "added Create Random Prime",
+                                                      "edit sheet", "deleted"}));
+}
+
+// The smallest application: a navigation root from "Main", and a log of what reached it.
+class LoggingDelegate : public UIApplicationDelegate {
+public:
+    explicit LoggingDelegate(bool answer) : answer_(answer) {}
+    std::shared_ptr<UIWindow> window() const override { return window_; }
+    void setWindow(std::shared_ptr<UIWindow> window) override { window_ = std::move(window); }
+    bool applicationDidFinishLaunchingWithOptions(
+        UIApplication&, const std::optional<UIApplicationLaunchOptions>& options) override {
+        events.push_back(std::string("launched") + (window_ ? " with window" : "") +
+                         (options ? " with options" : ""));
+        return answer_;
+    }
+    void applicationPerformActionForShortcutItemCompletionHandler(
+        UIApplication&, const std::shared_ptr<UIApplicationShortcutItem>& item,
+        std::function<void(bool)>) override {
+        events.push_back("quick action " + item->type());
+    }
+    bool applicationContinueUserActivityRestorationHandler(
+        UIApplication&, const std::shared_ptr<NSUserActivity>& activity,
+        std::function<void(const std::vector<std::shared_ptr<NSObject>>&)>) override {
+        events.push_back("continue " + activity->activityType());
+        return true;
+    }
+    std::vector<std::string> events;
+
+private:
+    bool answer_;
+    std::shared_ptr<UIWindow> window_;
+};
+
+void registerMain() {
+    UIStoryboard::registerScene("Main", "Root",
+                                {[] {
+                                     return std::make_shared<UINavigationController>(
+                                         std::make_shared<UIViewController>());
+                                 },
+                                 nullptr});
+    UIStoryboard::setInitialViewControllerIdentifier("Main", "Root");
+}
+
+TEST(Application, LaunchBuildsTheWindowFromMainAndCallsTheDelegate) {
+    ToolkitHarness harness;
+    registerMain();
+    auto delegate = std::make_shared<LoggingDelegate>(true);
+    ASSERT_TRUE(harness.launch(delegate, {"--quorvexScreenshots"}));
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"launched with window"});
+    ASSERT_NE(harness.navigationController(), nullptr);
+    EXPECT_TRUE(harness.navigationController()->topViewController()->isVisible());
+    EXPECT_EQ(NSProcessInfo::processInfo().arguments(),
+              (std::vector<std::string>{"quorvex", "--quorvexScreenshots"}));
+    EXPECT_TRUE(UIApplication::sharedApplication().continueUserActivity(
+        std::make_shared<NSUserActivity>("type")));
+    EXPECT_EQ(delegate->events.back(), "continue type");
+}
+
+TEST(Application, ALaunchingQuickActionArrivesAgainOnlyWhenTheDelegateAnsweredYes) {
+    for (const bool answer : {true, false}) {
+        ToolkitHarness harness;
+        registerMain();
+        auto delegate = std::make_shared<LoggingDelegate>(answer);
+        UIApplicationLaunchOptions options{
+            {UIApplicationLaunchOptionsShortcutItemKey,
+             std::make_shared<UIApplicationShortcutItem>("random", "Random Prime")}};
+        EXPECT_EQ(harness.launch(delegate, {}, options), answer);
+        const std::vector<std::string> expected =
+            answer ? std::vector<std::string>{"launched with window with options",
+                                              "quick action random"}
+                   : std::vector<std::string>{"launched with window with options"};
+        EXPECT_EQ(delegate->events, expected);
+    }
+}
+
+TEST(Application, IdleTimerAndURLsGoThroughTheirServices) {
+    ToolkitHarness harness;
+    auto& application = UIApplication::sharedApplication();
+    application.setIdleTimerDisabled(true);
+    EXPECT_TRUE(harness.idleTimerDisabled());
+    EXPECT_TRUE(harness.services().displaySleep->inhibited);
+    application.setIdleTimerDisabled(false);
+    EXPECT_EQ(harness.services().displaySleep->history, (std::vector<bool>{true, false}));
+
+    const auto url = NSURL::URLWithString("https://example.org/app?action=write-review");
+    ASSERT_TRUE(url);
+    std::optional<bool> opened;
+    application.openURLOptionsCompletionHandler(*url, {}, [&](bool ok) { opened = ok; });
+    ASSERT_TRUE(harness.runUntil([&] { return opened.has_value(); }));
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(harness.services().urlOpening->opened,
+              std::vector<std::string>{"https://example.org/app?action=write-review"});
+    EXPECT_FALSE(NSURL::URLWithString("not a url"));
+    EXPECT_FALSE(NSURL::URLWithString("https://exa mple.org"));
+    EXPECT_FALSE(NSURL::URLWithString("https://example.org/%zz"));
+}
+
+} // namespace
+} // namespace quorvex
