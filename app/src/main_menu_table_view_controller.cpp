@@ -1,0 +1,156 @@
+#include "app/main_menu_table_view_controller.hpp"
+
+#include "app/main_menu_table_view_cell.hpp"
+#include "app/menu_item.hpp"
+#include "entry/toolkit/make_alert.hpp"
+#include "platform/theme.hpp"
+#include "platform/ui_image.hpp"
+#include "platform/ui_navigation_controller.hpp"
+#include "platform/ui_storyboard.hpp"
+#include "screens/input/check_view_controller.hpp"
+#include "screens/results/interface_settings.hpp"
+
+#include <array>
+
+namespace quorvex {
+
+namespace {
+
+constexpr const char* kMenuCellIdentifier = "MenuCell";
+constexpr const char* kHeader = "Made with ❤️ by Kestrane";
+constexpr const char* kAboutSymbol = "ellipsis.circle";
+constexpr double kTileCornerRadius = 6;
+
+template <class Screen>
+bool isScreen(const UIViewController& screen) {
+    return dynamic_cast<const Screen*>(&screen) != nullptr;
+}
+
+// The screen a visible title opens, in the order the titles are compared.
+struct FeatureScreen {
+    MenuItem item;
+    // Empty while the feature's input screen is not part of the application yet: its row
+    // then opens nothing.
+    bool (*isExpectedClass)(const UIViewController&);
+};
+
+constexpr std::array<FeatureScreen, 6> kFeatureScreens{{
+    {MenuItem::check, &isScreen<CheckViewController>},
+    {MenuItem::factorize, nullptr},
+    {MenuItem::list, nullptr},
+    {MenuItem::randomize, nullptr},
+    {MenuItem::next, nullptr},
+    {MenuItem::previous, nullptr},
+}};
+
+} // namespace
+
+MainMenuTableViewController::MainMenuTableViewController(std::optional<std::string> nibName,
+                                                         const NSBundle* bundle)
+    : UIViewController(std::move(nibName), bundle), menuCell(kMenuCellIdentifier),
+      addToSiriController(std::make_shared<UIViewController>()),
+      myThemeColor(UIColor::systemBlueColor()) {}
+
+MainMenuTableViewController::MainMenuTableViewController(const NSCoder& coder)
+    : UIViewController(coder), menuCell(kMenuCellIdentifier),
+      addToSiriController(std::make_shared<UIViewController>()),
+      myThemeColor(UIColor::systemBlueColor()) {}
+
+void MainMenuTableViewController::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    if (isScreenshotMode()) {
+        UIView::setAnimationsEnabled(false);
+    }
+}
+
+void MainMenuTableViewController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    applyTheme(*this, myThemeColor);
+    if (const auto button = aboutButton.lock()) {
+        button->setImage(UIImage::systemImageNamed(kAboutSymbol));
+    }
+}
+
+void MainMenuTableViewController::viewDidAppear(bool animated) {
+    UIViewController::viewDidAppear(animated);
+    if (myTableView) {
+        myTableView->flashScrollIndicators();
+    }
+}
+
+std::optional<std::string>
+MainMenuTableViewController::tableViewTitleForHeaderInSection(UITableView& /*table*/,
+                                                              NSInteger /*section*/) {
+    return kHeader;
+}
+
+NSInteger MainMenuTableViewController::tableViewNumberOfRowsInSection(UITableView& /*table*/,
+                                                                      NSInteger /*section*/) {
+    return static_cast<NSInteger>(kAllMenuItems.size());
+}
+
+std::shared_ptr<UITableViewCell>
+MainMenuTableViewController::tableViewCellForRowAtIndexPath(UITableView& table,
+                                                            const NSIndexPath& indexPath) {
+    auto dequeued = table.dequeueReusableCellWithIdentifierForIndexPath(menuCell, indexPath);
+    const auto cell = std::dynamic_pointer_cast<MainMenuTableViewCell>(dequeued);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (!cell || indexPath.row < 0 || row >= kAllMenuItems.size()) {
+        return dequeued;
+    }
+    if (const auto label = cell->myLabel.lock()) {
+        label->setText(menuTitles()[row]);
+    }
+    if (const auto icon = cell->newImageView.lock()) {
+        icon->setImage(UIImage::systemImageNamedWithConfiguration(
+            std::string(menuIcons[row]),
+            UIImageSymbolConfiguration::configurationWithWeight(UIImageSymbolWeightBold)));
+        icon->setTintColor(UIColor::whiteColor());
+    }
+    if (const auto tile = cell->imageViewContainer.lock()) {
+        tile->setBackgroundColor(menuColors()[row]);
+        tile->layer().cornerRadius = kTileCornerRadius;
+    }
+    cell->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
+    return cell;
+}
+
+void MainMenuTableViewController::tableViewDidSelectRowAtIndexPath(UITableView& table,
+                                                                   const NSIndexPath& indexPath) {
+    const auto cell =
+        std::dynamic_pointer_cast<MainMenuTableViewCell>(table.cellForRowAtIndexPath(indexPath));
+    const auto label = cell ? cell->myLabel.lock() : nullptr;
+    const auto title = label ? label->text() : std::nullopt;
+    if (!title || !openFeatureTitled(*title)) {
+        presentUnknownErrorAlert();
+    }
+    table.deselectRowAtIndexPathAnimated(indexPath, true);
+}
+
+bool MainMenuTableViewController::openFeatureTitled(const std::string& title) {
+    const auto storyboard = UIStoryboard::storyboardWithNameBundle(kMainInterfaceName, nullptr);
+    for (const FeatureScreen& feature : kFeatureScreens) {
+        if (title != menuTitle(feature.item)) {
+            continue;
+        }
+        if (!storyboard || !feature.isExpectedClass) {
+            return true;
+        }
+        const auto screen = storyboard->instantiateViewControllerWithIdentifier(
+            std::string(inputScreenIdentifier(feature.item)));
+        const auto navigation = navigationController();
+        if (screen && feature.isExpectedClass(*screen) && navigation) {
+            navigation->pushViewControllerAnimated(screen, true);
+        }
+        return true;
+    }
+    return false;
+}
+
+void MainMenuTableViewController::presentUnknownErrorAlert() {
+    const auto alert = makeAlert(AlertReason::unknownError, 0);
+    alert->view()->layoutIfNeeded();
+    presentViewControllerAnimatedCompletion(alert, true, nullptr);
+}
+
+} // namespace quorvex
