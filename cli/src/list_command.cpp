@@ -20,9 +20,8 @@ std::uint64_t countRange(PrimeRange range, const ListProgress& progress) {
         return countPrimesInRange(range.lower, range.upper);
     }
     ProgressLine line(progress.terminal, true, "counting primes,");
-    // Pieces no narrower than the sieve wants for this height, so it keeps one method.
     const auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(range.upper)));
-    const std::uint64_t pieceWidth = std::max(kCountChunkWidth, root * 16);
+    const std::uint64_t pieceWidth = std::max(kCountChunkWidth, root * kCountChunkRootFactor);
     std::uint64_t total = 0;
     for (Number start = range.lower;;) {
         const Number end = range.upper - start < pieceWidth ? range.upper : start + pieceWidth - 1;
@@ -51,13 +50,13 @@ void writeCount(AnswerWriter& answers, PrimeRange range, std::uint64_t count) {
     out.endLine();
 }
 
-// Streams the primes of [lower, upper] to `write`, one batch at a time, until the output fails.
+// Streams the primes from `start` to the end of `whole` to `write`, one batch at a time, until
+// the output fails; the progress line counts from the start of `whole`.
 template <typename Write>
-void streamPrimes(Number lower, Number upper, ProgressLine& line, std::uint64_t foundBefore,
+void streamPrimes(PrimeRange whole, Number start, ProgressLine& line, std::uint64_t foundBefore,
                   OutputBuffer& out, Write write) {
-    PrimeRange whole{lower, upper};
     std::uint64_t found = foundBefore;
-    visitPrimesInRange(lower, upper, [&](std::span<const Number> batch) {
+    visitPrimesInRange(start, whole.upper, [&](std::span<const Number> batch) {
         for (const Number prime : batch) {
             write(prime);
         }
@@ -68,7 +67,7 @@ void streamPrimes(Number lower, Number upper, ProgressLine& line, std::uint64_t 
 }
 
 void writePlain(PrimeRange range, OutputBuffer& out, ProgressLine& line) {
-    streamPrimes(range.lower, range.upper, line, 0, out, [&out](Number prime) {
+    streamPrimes(range, range.lower, line, 0, out, [&out](Number prime) {
         out.appendNumber(prime);
         out.endLine();
     });
@@ -81,7 +80,7 @@ void writeJson(PrimeRange range, OutputBuffer& out, ProgressLine& line) {
     out.appendNumber(range.upper);
     out.append(",\"primes\":[");
     std::uint64_t count = 0;
-    streamPrimes(range.lower, range.upper, line, 0, out, [&out, &count](Number prime) {
+    streamPrimes(range, range.lower, line, 0, out, [&out, &count](Number prime) {
         if (count++ != 0) {
             out.append(',');
         }
@@ -116,7 +115,7 @@ void writeSentence(PrimeRange range, OutputBuffer& out, ProgressLine& line,
     out.append(primesBetweenLeadText(range.lower, range.upper, total));
     out.append(numberListText(held));
     if (held.back() < range.upper) {
-        streamPrimes(held.back() + 1, range.upper, line, held.size(), out, [&out](Number prime) {
+        streamPrimes(range, held.back() + 1, line, held.size(), out, [&out](Number prime) {
             out.append(", ");
             out.appendNumber(prime);
         });

@@ -250,6 +250,17 @@ TEST(ListCommandTest, CountOnly) {
               "{\"from\":1,\"to\":1000000,\"count\":78499}\n");
 }
 
+TEST(ListCommandTest, CountingInPiecesForTheProgressLineGivesTheSameCount) {
+    // Standard error on a terminal makes the count go piece by piece; this range takes
+    // several pieces, with an end that falls inside the last one.
+    StringInput in("");
+    StringOutput out;
+    StringOutput err(true);
+    const std::vector<std::string> arguments{"list", "--count", "300000007", "5"};
+    ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
+    EXPECT_EQ(out.text(), std::to_string(countPrimesInRange(5, 300000007)) + "\n");
+}
+
 struct PairFailureCase {
     std::vector<std::string> arguments;
     const char* alert;
