@@ -51,9 +51,13 @@ void CellGrid::releaseCell(int column, int row) {
     }
 }
 
-void CellGrid::putGrapheme(int x, int y, const Grapheme& grapheme, const Style& style) {
+void CellGrid::putGrapheme(int x, int y, const Grapheme& grapheme, Style style,
+                           bool keepBackground) {
     if (!visible(x, y)) {
         return;
+    }
+    if (keepBackground && style.background.isDefault) {
+        style.background = cellAt(x, y).style.background;
     }
     if (grapheme.width == 2 && !visible(x + 1, y)) {
         // Half a wide character cannot be shown: a blank stands in for the visible half.
@@ -72,7 +76,7 @@ void CellGrid::putGrapheme(int x, int y, const Grapheme& grapheme, const Style& 
 int CellGrid::drawText(int x, int y, std::string_view text, const Style& style) {
     int column = x;
     for (const Grapheme& grapheme : splitGraphemes(text)) {
-        putGrapheme(column, y, grapheme, style);
+        putGrapheme(column, y, grapheme, style, true);
         column += grapheme.width;
     }
     return column - x;
@@ -91,15 +95,22 @@ int CellGrid::drawTextFitted(int x, int y, std::string_view text, const Style& s
     if (total <= maxWidth) {
         return drawText(x, y, text, style);
     }
-    int column = x;
-    for (const Grapheme& grapheme : graphemes) {
-        if (column - x + grapheme.width > maxWidth - 1) {
-            break;
-        }
-        putGrapheme(column, y, grapheme, style);
-        column += grapheme.width;
+    // Keep what fits before the ellipsis, without the blanks it would follow.
+    std::size_t kept = 0;
+    int width = 0;
+    while (kept < graphemes.size() && width + graphemes[kept].width <= maxWidth - 1) {
+        width += graphemes[kept].width;
+        ++kept;
     }
-    putGrapheme(column, y, Grapheme{"…", 1, false}, style);
+    while (kept > 0 && graphemes[kept - 1].text == " ") {
+        --kept;
+    }
+    int column = x;
+    for (std::size_t index = 0; index < kept; ++index) {
+        putGrapheme(column, y, graphemes[index], style, true);
+        column += graphemes[index].width;
+    }
+    putGrapheme(column, y, Grapheme{"…", 1, false}, style, true);
     return column + 1 - x;
 }
 
@@ -108,7 +119,7 @@ void CellGrid::fill(const Rect& area, const Style& style, std::string_view glyph
     const Grapheme blank = graphemes.empty() ? Grapheme{" ", 1, false} : graphemes.front();
     for (int row = area.y; row < area.bottom(); ++row) {
         for (int column = area.x; column + blank.width <= area.right(); column += blank.width) {
-            putGrapheme(column, row, blank, style);
+            putGrapheme(column, row, blank, style, false);
         }
     }
 }
@@ -156,6 +167,16 @@ void CellGrid::highlight(const Rect& area, const Color& background, std::uint8_t
                 Style& style = cellAt(column, row).style;
                 style.background = background;
                 style.attributes |= addedAttributes;
+            }
+        }
+    }
+}
+
+void CellGrid::addAttributes(const Rect& area, std::uint8_t attributes) {
+    for (int row = area.y; row < area.bottom(); ++row) {
+        for (int column = area.x; column < area.right(); ++column) {
+            if (visible(column, row)) {
+                cellAt(column, row).style.attributes |= attributes;
             }
         }
     }

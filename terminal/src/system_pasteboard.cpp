@@ -22,6 +22,14 @@ bool SystemPasteboard::copyWith(std::string_view tool, std::vector<std::string> 
 bool SystemPasteboard::setString(const std::string& text) {
     text_ = text;
     terminalWriter_(escape::setClipboard(text));
+    const bool confirmed = copyWithTools(text);
+    if (observer_) {
+        observer_(confirmed);
+    }
+    return confirmed;
+}
+
+bool SystemPasteboard::copyWithTools(const std::string& text) const {
     if (isSetAndNonEmpty(environment_, "WAYLAND_DISPLAY") && copyWith("wl-copy", {}, text)) {
         return true;
     }

@@ -53,7 +53,9 @@ public:
     void clear(const Style& style = {});
 
     // Draws one line of text from (x, y); returns the columns it advanced, clipped ones
-    // included, so callers can lay out what follows. Line breaks count as blanks.
+    // included, so callers can lay out what follows. Line breaks count as blanks. Text with
+    // the terminal's default background keeps the background already there (a tile's colour
+    // under its symbol); fill() is what sets a background.
     int drawText(int x, int y, std::string_view text, const Style& style);
     // Draws text cut to maxWidth columns, ending in "…" when it had to be cut.
     int drawTextFitted(int x, int y, std::string_view text, const Style& style, int maxWidth);
@@ -64,6 +66,8 @@ public:
     void drawBox(const Rect& area, const Style& style, BoxLines lines = BoxLines::Light);
     // Changes the background (and attributes, added) of cells already drawn, as a highlight.
     void highlight(const Rect& area, const Color& background, std::uint8_t addedAttributes);
+    // Adds attributes to cells already drawn (dims what lies under a modal layer).
+    void addAttributes(const Rect& area, std::uint8_t attributes);
 
     // Clipping: drawing outside the innermost pushed rectangle is dropped.
     void pushClip(const Rect& area);
@@ -76,7 +80,7 @@ public:
 private:
     Cell& cellAt(int column, int row);
     bool visible(int column, int row) const;
-    void putGrapheme(int x, int y, const Grapheme& grapheme, const Style& style);
+    void putGrapheme(int x, int y, const Grapheme& grapheme, Style style, bool keepBackground);
     void releaseCell(int column, int row);
 
     int columns_;

@@ -23,13 +23,20 @@ public:
     bool setString(const std::string& text) override;
     std::optional<std::string> string() const override;
 
+    // Told of every copy and whether a tool confirmed it, so the screen can say so.
+    void setCopyObserver(std::function<void(bool confirmed)> observer) {
+        observer_ = std::move(observer);
+    }
+
 private:
     bool copyWith(std::string_view tool, std::vector<std::string> arguments,
                   const std::string& text) const;
+    bool copyWithTools(const std::string& text) const;
 
     EnvironmentLookup environment_;
     TerminalWriter terminalWriter_;
     std::optional<std::string> text_;
+    std::function<void(bool)> observer_;
 };
 
 } // namespace quorvex

@@ -9,4 +9,26 @@ inline constexpr int kMaxSaveNameAttempts = 100;
 // ESCDELAY variable does not say otherwise.
 inline constexpr int kDefaultEscapeDelayMs = 25;
 
+// Rows of the picker wheel: the selected row with two on each side.
+inline constexpr int kPickerVisibleRows = 5;
+
+// Columns an entry field takes at least, so typing has room before the text scrolls.
+inline constexpr int kTextFieldMinWidth = 24;
+
+// The smallest terminal the screens fit in: the main menu's six rows under the navigation
+// bar and its header, with the key hint, and a 20-digit number with its label.
+inline constexpr int kMinColumns = 40;
+inline constexpr int kMinRows = 14;
+
+// Width of the boxes of alerts and sheets, inside their border.
+inline constexpr int kSheetMinWidth = 24;
+inline constexpr int kSheetMaxWidth = 60;
+
+// Milliseconds between two frames of the spinner.
+inline constexpr int kAnimationFrameMs = 100;
+
+// Main-queue turns run before a frame is drawn: enough for a transition and its layout pass,
+// bounded so blocks that keep submitting blocks cannot hold the screen.
+inline constexpr int kMaxMainQueueTurnsPerFrame = 64;
+
 } // namespace quorvex::terminal_config

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ns_object.hpp"
+#include "terminal/cell_grid.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace quorvex {
+
+// What a place on the screen stands for, so a click or a key can reach it.
+enum class HotspotRole {
+    Control,    // a button, field, table or picker: the object itself
+    TableRow,   // a row of a table: the table, and the row
+    PickerRow,  // a row of a picker wheel: the picker, and the row
+    BarItem,    // a bar button item of a navigation bar or toolbar
+    BackButton, // the navigation bar's back item: the navigation controller
+    MenuAction, // an action of the open menu
+};
+
+struct Hotspot {
+    Rect rect;
+    HotspotRole role = HotspotRole::Control;
+    std::weak_ptr<NSObject> target;
+    NSInteger row = 0;
+};
+
+// What one drawn frame offers the user: the places to click and, in order, the controls that
+// Tab moves between (those of the top layer only). Rebuilt with every frame.
+struct FrameMap {
+    std::vector<Hotspot> hotspots;
+    std::vector<std::weak_ptr<NSObject>> focusStops;
+    // Something on screen moves by itself (a turning spinner): draw again soon.
+    bool animating = false;
+
+    void addFocusStop(const std::shared_ptr<NSObject>& object) { focusStops.push_back(object); }
+    void addHotspot(const Rect& rect, HotspotRole role, const std::shared_ptr<NSObject>& target,
+                    NSInteger row = 0) {
+        hotspots.push_back(Hotspot{rect, role, target, row});
+    }
+};
+
+} // namespace quorvex

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/ns_object.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quorvex {
+
+class UITableView;
+
+// What the terminal adds to the toolkit's own state: which control has the focus, where each
+// table's cursor is, whether the help or the mouse is on, and the one-line status message.
+class InteractionState {
+public:
+    std::shared_ptr<NSObject> focus() const { return focus_.lock(); }
+    void setFocus(const std::shared_ptr<NSObject>& object) { focus_ = object; }
+    bool isFocused(const NSObject& object) const { return focus_.lock().get() == &object; }
+
+    // The highlighted row of a table; a table starts on its first row.
+    NSInteger tableCursor(const UITableView& table) const;
+    void setTableCursor(const UITableView& table, NSInteger row);
+
+    // The highlighted action of the open menu.
+    std::size_t menuCursor() const { return menuCursor_; }
+    void setMenuCursor(std::size_t index) { menuCursor_ = index; }
+
+    bool helpVisible() const { return helpVisible_; }
+    void setHelpVisible(bool visible) { helpVisible_ = visible; }
+    bool mouseEnabled() const { return mouseEnabled_; }
+    void setMouseEnabled(bool enabled) { mouseEnabled_ = enabled; }
+
+    const std::string& status() const { return status_; }
+    void setStatus(std::string status) { status_ = std::move(status); }
+
+private:
+    std::weak_ptr<NSObject> focus_;
+    std::map<std::weak_ptr<const NSObject>, NSInteger, std::owner_less<>> tableCursors_;
+    std::size_t menuCursor_ = 0;
+    bool helpVisible_ = false;
+    bool mouseEnabled_ = true;
+    std::string status_;
+};
+
+} // namespace quorvex

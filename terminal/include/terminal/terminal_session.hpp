@@ -1,0 +1,59 @@
+#pragma once
+
+#include "terminal/color_mode.hpp"
+#include "terminal/environment.hpp"
+#include "terminal/grid_flusher.hpp"
+#include "terminal/screen_suspender.hpp"
+
+#include <memory>
+
+namespace quorvex {
+
+struct CellSize;
+
+// The terminal for the life of the application: ncursesw started on it (raw keys, no echo,
+// the alternate screen, the cursor hidden), mouse reports and bracketed paste switched on,
+// and everything put back when the session ends, by whatever way (terminal_restore). Keys
+// are read from the descriptor directly and parsed by InputParser, so ncurses' own key
+// handling stays off.
+class TerminalSession final : public ScreenSuspender {
+public:
+    explicit TerminalSession(const EnvironmentLookup& environment);
+    ~TerminalSession() override;
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    int inputFd() const { return inputFd_; }
+    int outputFd() const { return outputFd_; }
+    // Columns and rows now; reads the terminal's size afresh after a resize.
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    void refreshSize();
+
+    GridFlusher& flusher() { return *flusher_; }
+    ColorMode colorMode() const { return mode_; }
+    // How long to wait for the rest of an escape sequence cut between reads: ESCDELAY when
+    // set, else a short default.
+    int escapeDelayMs() const { return escapeDelayMs_; }
+
+    void setMouseReporting(bool enabled);
+    // Writes bytes past ncurses (the clipboard request).
+    void writeRaw(std::string_view bytes) const;
+
+    // Hands the terminal back while work runs, then takes it again and redraws everything.
+    void runSuspended(const std::function<void()>& work) override;
+
+private:
+    void enterProgramModes();
+
+    int inputFd_;
+    int outputFd_;
+    ColorMode mode_;
+    int escapeDelayMs_;
+    bool mouse_ = true;
+    int columns_ = 0;
+    int rows_ = 0;
+    std::unique_ptr<GridFlusher> flusher_;
+};
+
+} // namespace quorvex

@@ -1,0 +1,562 @@
+#include "terminal/input_controller.hpp"
+
+#include "platform/mf_mail_compose_view_controller.hpp"
+#include "platform/ui_activity_view_controller.hpp"
+#include "platform/ui_alert_controller.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_navigation_controller.hpp"
+#include "platform/ui_picker_view.hpp"
+#include "platform/ui_table_view.hpp"
+#include "platform/ui_text_field.hpp"
+#include "platform/ui_toolbar.hpp"
+#include "platform/voice_shortcuts.hpp"
+#include "terminal/bar_items.hpp"
+
+#include <algorithm>
+
+namespace quorvex {
+
+namespace {
+
+template <class T, class Visit>
+bool visitViews(const std::shared_ptr<UIView>& root, const Visit& visit) {
+    if (!root || root->isHidden()) {
+        return false;
+    }
+    if (auto view = std::dynamic_pointer_cast<T>(root); view && visit(view)) {
+        return true;
+    }
+    for (const auto& child : root->subviews()) {
+        if (visitViews<T>(child, visit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isKey(const KeyEvent& key, Key which) {
+    return key.key == which;
+}
+
+bool isPlainLetter(const KeyEvent& key) {
+    return key.key == Key::Character && (key.modifiers & (kModAlt | kModCtrl)) == 0;
+}
+
+// A result screen or plain sheet closes with its Done: a toolbar item, or a button.
+bool pressDone(UIViewController& screen) {
+    const auto view = screen.view();
+    const bool viaToolbar = visitViews<UIToolbar>(view, [](const auto& toolbar) {
+        for (const auto& item : toolbar->items()) {
+            if (isDoneItem(*item) && item->isEnabled()) {
+                return item->performPrimaryAction();
+            }
+        }
+        return false;
+    });
+    if (viaToolbar) {
+        return true;
+    }
+    return visitViews<UIButton>(view, [](const auto& button) {
+        return button->currentTitle() == "Done" && button->performPrimaryAction();
+    });
+}
+
+bool closeAlert(UIAlertController& alert) {
+    const auto& actions = alert.actions();
+    const auto cancel = std::find_if(actions.begin(), actions.end(), [](const auto& action) {
+        return action->style() == UIAlertActionStyleCancel;
+    });
+    if (cancel != actions.end()) {
+        return alert.chooseAction(*cancel);
+    }
+    // An alert with several choices and none to cancel waits for one of them.
+    return actions.size() == 1 && alert.chooseAction(actions.front());
+}
+
+bool closePresented(UIViewController& screen) {
+    if (auto* alert = dynamic_cast<UIAlertController*>(&screen)) {
+        return closeAlert(*alert);
+    }
+    if (auto* sheet = dynamic_cast<UIActivityViewController*>(&screen)) {
+        sheet->cancel();
+        return true;
+    }
+    if (auto* mail = dynamic_cast<MFMailComposeViewController*>(&screen)) {
+        mail->cancel();
+        return true;
+    }
+    if (auto* add = dynamic_cast<INUIAddVoiceShortcutViewController*>(&screen)) {
+        add->cancel();
+        return true;
+    }
+    if (auto* edit = dynamic_cast<INUIEditVoiceShortcutViewController*>(&screen)) {
+        edit->cancel();
+        return true;
+    }
+    if (pressDone(screen)) {
+        return true;
+    }
+    screen.dismissViewControllerAnimatedCompletion(true, nullptr);
+    return true;
+}
+
+bool isMainMenu(const UIWindow& window) {
+    if (window.presentationLayers().size() > 1) {
+        return false;
+    }
+    const auto navigation =
+        std::dynamic_pointer_cast<UINavigationController>(window.rootViewController());
+    return !navigation || navigation->viewControllers().size() <= 1;
+}
+
+bool containsStop(const FrameMap& frame, const std::shared_ptr<NSObject>& object) {
+    return object && std::any_of(frame.focusStops.begin(), frame.focusStops.end(),
+                                 [&](const auto& stop) { return stop.lock() == object; });
+}
+
+const Hotspot* hotspotAt(const FrameMap& frame, int column, int row) {
+    const Hotspot* best = nullptr;
+    for (const Hotspot& hotspot : frame.hotspots) {
+        if (!hotspot.rect.contains(column, row)) {
+            continue;
+        }
+        const auto area = [](const Rect& rect) { return rect.width * rect.height; };
+        if (best == nullptr || area(hotspot.rect) < area(best->rect)) {
+            best = &hotspot;
+        }
+    }
+    return best;
+}
+
+std::shared_ptr<UIMenu> openMenu(const UIWindow& window) {
+    return window.presentedMenu() ? window.presentedMenu()->menu : nullptr;
+}
+
+} // namespace
+
+bool goBack(UIWindow& window) {
+    const auto layers = window.presentationLayers();
+    if (layers.size() > 1) {
+        return closePresented(*layers.back());
+    }
+    const auto navigation =
+        std::dynamic_pointer_cast<UINavigationController>(window.rootViewController());
+    return navigation && navigation->viewControllers().size() > 1 &&
+           navigation->popViewControllerAnimated(true) != nullptr;
+}
+
+InputController::InputController(InteractionState& state) : state_(state) {}
+
+std::shared_ptr<UITextField> InputController::editingField(const UIWindow& window) const {
+    auto field = std::dynamic_pointer_cast<UITextField>(window.firstResponder());
+    if (!field || !field->isEnabled() || openMenu(window) || state_.helpVisible()) {
+        return nullptr;
+    }
+    // Only a field of the top layer takes typing: an alert over it has the keys.
+    const auto top = window.topmostViewController();
+    const auto owner = field->owningViewController();
+    if (!top || !owner) {
+        return nullptr;
+    }
+    for (auto screen = owner; screen; screen = screen->parentViewController()) {
+        if (screen == top) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+bool InputController::settleFocus(const UIWindow& window, const FrameMap& frame) {
+    const auto menu = openMenu(window);
+    if (menu != shownMenu_.lock()) {
+        shownMenu_ = menu;
+        state_.setMenuCursor(0);
+    }
+    const auto current = state_.focus();
+    if (containsStop(frame, current) || frame.focusStops.empty()) {
+        return false;
+    }
+    std::shared_ptr<NSObject> chosen;
+    if (const auto field = editingField(window); containsStop(frame, field)) {
+        chosen = field;
+    }
+    for (const auto& stop : frame.focusStops) {
+        if (!chosen && std::dynamic_pointer_cast<UITableView>(stop.lock())) {
+            chosen = stop.lock();
+        }
+    }
+    if (!chosen) {
+        chosen = frame.focusStops.front().lock();
+    }
+    state_.setFocus(chosen);
+    return chosen != current;
+}
+
+InputOutcome InputController::handle(UIWindow& window, const FrameMap& frame,
+                                     const InputEvent& event) {
+    if (const auto* key = std::get_if<KeyEvent>(&event)) {
+        return handleKey(window, frame, *key);
+    }
+    if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
+        return handleMouse(window, frame, *mouse);
+    }
+    const auto& paste = std::get<PasteEvent>(event);
+    const auto field = editingField(window);
+    if (!field) {
+        return InputOutcome::Ignored;
+    }
+    // A field holds one line: pasted line breaks and tabs are dropped.
+    std::string text;
+    std::copy_if(paste.text.begin(), paste.text.end(), std::back_inserter(text),
+                 [](char c) { return c != '\n' && c != '\r' && c != '\t'; });
+    return field->insertText(text) ? InputOutcome::Handled : InputOutcome::Ignored;
+}
+
+InputOutcome InputController::handleKey(UIWindow& window, const FrameMap& frame,
+                                        const KeyEvent& key) {
+    state_.setStatus({});
+    if (key.key == Key::Control && key.text == "c") {
+        return InputOutcome::Quit;
+    }
+    if (state_.helpVisible()) {
+        state_.setHelpVisible(false);
+        return InputOutcome::Handled;
+    }
+    if (key.key == Key::Function && key.number == 1) {
+        state_.setHelpVisible(true);
+        return InputOutcome::Handled;
+    }
+    if (key.key == Key::Function && key.number == 2) {
+        state_.setMouseEnabled(!state_.mouseEnabled());
+        state_.setStatus(state_.mouseEnabled() ? "Mouse on" : "Mouse off: select text freely");
+        return InputOutcome::Handled;
+    }
+    if (openMenu(window)) {
+        return handleMenuKey(window, key);
+    }
+    if (handleTextKey(window, key)) {
+        return InputOutcome::Handled;
+    }
+    if (isKey(key, Key::Escape)) {
+        goBack(window);
+        return InputOutcome::Handled;
+    }
+    if (isKey(key, Key::Enter) || (isPlainLetter(key) && key.text == " ")) {
+        return activate(window, frame, state_.focus()) ? InputOutcome::Handled
+                                                       : InputOutcome::Ignored;
+    }
+    if (isKey(key, Key::Tab) || isKey(key, Key::BackTab)) {
+        moveFocus(frame, isKey(key, Key::Tab) ? 1 : -1);
+        return InputOutcome::Handled;
+    }
+    if (handleMovement(frame, key)) {
+        return InputOutcome::Handled;
+    }
+    if (isPlainLetter(key)) {
+        return handleShortcut(window, frame, key.text);
+    }
+    return InputOutcome::Ignored;
+}
+
+bool InputController::handleTextKey(UIWindow& window, const KeyEvent& key) {
+    const auto field = editingField(window);
+    if (!field) {
+        return false;
+    }
+    if (isPlainLetter(key)) {
+        field->insertText(key.text);
+        return true;
+    }
+    if (isKey(key, Key::Backspace)) {
+        field->deleteBackward();
+        return true;
+    }
+    if (isKey(key, Key::Enter) && state_.focus() == field) {
+        field->returnKeyPressed();
+        return true;
+    }
+    return false;
+}
+
+InputOutcome InputController::handleMenuKey(UIWindow& window, const KeyEvent& key) {
+    const auto actions = openMenu(window)->allActions();
+    const std::size_t cursor = state_.menuCursor();
+    const bool down =
+        isKey(key, Key::Down) || isKey(key, Key::Tab) || (isPlainLetter(key) && key.text == "j");
+    const bool up =
+        isKey(key, Key::Up) || isKey(key, Key::BackTab) || (isPlainLetter(key) && key.text == "k");
+    if (down && !actions.empty()) {
+        state_.setMenuCursor(std::min(cursor + 1, actions.size() - 1));
+    } else if (up) {
+        state_.setMenuCursor(cursor > 0 ? cursor - 1 : 0);
+    } else if (isKey(key, Key::Enter) || (isPlainLetter(key) && key.text == " ")) {
+        if (cursor < actions.size()) {
+            window.chooseMenuAction(actions[cursor]);
+        }
+    } else if (isKey(key, Key::Escape) || (isPlainLetter(key) && key.text == "q")) {
+        window.dismissMenu();
+    } else {
+        return InputOutcome::Ignored;
+    }
+    return InputOutcome::Handled;
+}
+
+bool InputController::handleMovement(const FrameMap& frame, const KeyEvent& key) {
+    const bool letters = isPlainLetter(key);
+    int delta = 0;
+    if (isKey(key, Key::Down) || (letters && key.text == "j")) {
+        delta = 1;
+    } else if (isKey(key, Key::Up) || (letters && key.text == "k")) {
+        delta = -1;
+    }
+    const auto focus = state_.focus();
+    if (const auto table = std::dynamic_pointer_cast<UITableView>(focus)) {
+        const NSInteger page = std::max<NSInteger>(1, table->visibleRowCapacity() - 1);
+        const NSInteger rows = table->numberOfRowsInSection(0);
+        const NSInteger cursor = state_.tableCursor(*table);
+        if (isKey(key, Key::PageDown)) {
+            return moveTableCursor(*table, page);
+        }
+        if (isKey(key, Key::PageUp)) {
+            return moveTableCursor(*table, -page);
+        }
+        if (isKey(key, Key::Home)) {
+            return moveTableCursor(*table, -cursor);
+        }
+        if (isKey(key, Key::End)) {
+            return moveTableCursor(*table, rows - 1 - cursor);
+        }
+        if (delta != 0) {
+            return moveTableCursor(*table, delta);
+        }
+    }
+    if (const auto picker = std::dynamic_pointer_cast<UIPickerView>(focus); picker && delta != 0) {
+        picker->userSelectRowInComponent(picker->selectedRowInComponent(0) + delta, 0);
+        return true;
+    }
+    if (delta != 0 || isKey(key, Key::Left) || isKey(key, Key::Right)) {
+        moveFocus(frame, delta != 0 ? delta : (isKey(key, Key::Right) ? 1 : -1));
+        return true;
+    }
+    return false;
+}
+
+bool InputController::moveTableCursor(UITableView& table, NSInteger delta) {
+    const NSInteger rows = table.numberOfRowsInSection(0);
+    if (rows <= 0) {
+        return false;
+    }
+    state_.setTableCursor(table,
+                          std::clamp<NSInteger>(state_.tableCursor(table) + delta, 0, rows - 1));
+    return true;
+}
+
+void InputController::moveFocus(const FrameMap& frame, int step) {
+    std::vector<std::shared_ptr<NSObject>> stops;
+    for (const auto& stop : frame.focusStops) {
+        if (auto object = stop.lock()) {
+            stops.push_back(std::move(object));
+        }
+    }
+    if (stops.empty()) {
+        return;
+    }
+    const auto current = std::find(stops.begin(), stops.end(), state_.focus());
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t index = current == stops.end() ? 0 : current - stops.begin();
+    const std::ptrdiff_t next = ((index + step) % count + count) % count;
+    state_.setFocus(stops[static_cast<std::size_t>(next)]);
+}
+
+bool InputController::activate(UIWindow& window, const FrameMap& frame,
+                               const std::shared_ptr<NSObject>& target) {
+    if (const auto table = std::dynamic_pointer_cast<UITableView>(target)) {
+        return table->userTapRowAtIndexPath(NSIndexPath{0, state_.tableCursor(*table)});
+    }
+    if (const auto field = std::dynamic_pointer_cast<UITextField>(target)) {
+        return field->isFirstResponder() ? field->returnKeyPressed()
+                                         : field->becomeFirstResponder();
+    }
+    if (std::dynamic_pointer_cast<UIPickerView>(target)) {
+        moveFocus(frame, 1);
+        return true;
+    }
+    if (const auto control = std::dynamic_pointer_cast<UIControl>(target)) {
+        return control->performPrimaryAction();
+    }
+    if (const auto item = std::dynamic_pointer_cast<UIBarButtonItem>(target)) {
+        return item->performPrimaryAction();
+    }
+    if (const auto action = std::dynamic_pointer_cast<UIAction>(target)) {
+        return window.chooseMenuAction(action);
+    }
+    return false;
+}
+
+InputOutcome InputController::handleShortcut(UIWindow& window, const FrameMap& frame,
+                                             const std::string& letter) {
+    if (letter == "q") {
+        if (isMainMenu(window)) {
+            return InputOutcome::Quit;
+        }
+        goBack(window);
+    } else if (letter == "?") {
+        state_.setHelpVisible(true);
+    } else if (letter == "m") {
+        return openNavigationMenu(window) ? InputOutcome::Handled : InputOutcome::Ignored;
+    } else if (letter == "c") {
+        return copySelection(window, frame) ? InputOutcome::Handled : InputOutcome::Ignored;
+    } else {
+        return InputOutcome::Ignored;
+    }
+    return InputOutcome::Handled;
+}
+
+bool InputController::openNavigationMenu(UIWindow& window) {
+    if (window.presentationLayers().size() > 1) {
+        return false;
+    }
+    const auto navigation =
+        std::dynamic_pointer_cast<UINavigationController>(window.rootViewController());
+    const auto bar = navigation ? navigation->navigationBar() : nullptr;
+    const auto top = bar ? bar->topItem() : nullptr;
+    if (!top) {
+        return false;
+    }
+    auto items = top->rightBarButtonItems();
+    if (top->leftBarButtonItem()) {
+        items.push_back(top->leftBarButtonItem());
+    }
+    for (const auto& item : items) {
+        if (item->menu() && item->isEnabled()) {
+            return item->performPrimaryAction();
+        }
+    }
+    return false;
+}
+
+bool InputController::copySelection(UIWindow& window, const FrameMap& frame) {
+    const auto chooseCopy = [&window] {
+        const auto menu = openMenu(window);
+        const auto copy = menu ? menu->actionWithTitle("Copy") : nullptr;
+        if (!copy) {
+            window.dismissMenu();
+            return false;
+        }
+        return window.chooseMenuAction(copy);
+    };
+    if (const auto table = std::dynamic_pointer_cast<UITableView>(state_.focus())) {
+        return table->userLongPressRowAtIndexPath(NSIndexPath{0, state_.tableCursor(*table)}) &&
+               chooseCopy();
+    }
+    for (const auto& stop : frame.focusStops) {
+        const auto button = std::dynamic_pointer_cast<UIButton>(stop.lock());
+        if (button && button->showsMenuAsPrimaryAction() && button->menu() &&
+            button->menu()->actionWithTitle("Copy") && button->performPrimaryAction()) {
+            return chooseCopy();
+        }
+    }
+    return false;
+}
+
+InputOutcome InputController::handleMouse(UIWindow& window, const FrameMap& frame,
+                                          const MouseEvent& mouse) {
+    if (!state_.mouseEnabled()) {
+        return InputOutcome::Ignored;
+    }
+    const Hotspot* hotspot = hotspotAt(frame, mouse.column, mouse.row);
+    const auto target = hotspot != nullptr ? hotspot->target.lock() : nullptr;
+    if (mouse.action == MouseAction::WheelUp || mouse.action == MouseAction::WheelDown) {
+        const NSInteger delta = mouse.action == MouseAction::WheelDown ? 1 : -1;
+        if (const auto table = std::dynamic_pointer_cast<UITableView>(target)) {
+            return moveTableCursor(*table, delta) ? InputOutcome::Handled : InputOutcome::Ignored;
+        }
+        if (const auto picker = std::dynamic_pointer_cast<UIPickerView>(target)) {
+            picker->userSelectRowInComponent(picker->selectedRowInComponent(0) + delta, 0);
+            return InputOutcome::Handled;
+        }
+        return InputOutcome::Ignored;
+    }
+    if (mouse.action != MouseAction::Press || mouse.button != 0) {
+        return InputOutcome::Ignored;
+    }
+    if (state_.helpVisible()) {
+        state_.setHelpVisible(false);
+        return InputOutcome::Handled;
+    }
+    if (hotspot == nullptr || !target) {
+        if (openMenu(window)) {
+            window.dismissMenu(); // a click beside a menu closes it, as on the phone
+            return InputOutcome::Handled;
+        }
+        return InputOutcome::Ignored;
+    }
+    switch (hotspot->role) {
+    case HotspotRole::TableRow: {
+        const auto table = std::dynamic_pointer_cast<UITableView>(target);
+        state_.setFocus(table);
+        state_.setTableCursor(*table, hotspot->row);
+        table->userTapRowAtIndexPath(NSIndexPath{0, hotspot->row});
+        return InputOutcome::Handled;
+    }
+    case HotspotRole::PickerRow: {
+        const auto picker = std::dynamic_pointer_cast<UIPickerView>(target);
+        state_.setFocus(picker);
+        picker->userSelectRowInComponent(hotspot->row, 0);
+        return InputOutcome::Handled;
+    }
+    case HotspotRole::BackButton:
+        goBack(window);
+        return InputOutcome::Handled;
+    case HotspotRole::MenuAction:
+        activate(window, frame, target);
+        return InputOutcome::Handled;
+    case HotspotRole::BarItem:
+    case HotspotRole::Control:
+        if (containsStop(frame, target)) {
+            state_.setFocus(target);
+        }
+        if (const auto field = std::dynamic_pointer_cast<UITextField>(target)) {
+            field->becomeFirstResponder();
+            return InputOutcome::Handled;
+        }
+        if (std::dynamic_pointer_cast<UITableView>(target) ||
+            std::dynamic_pointer_cast<UIPickerView>(target)) {
+            return InputOutcome::Handled;
+        }
+        activate(window, frame, target);
+        return InputOutcome::Handled;
+    }
+    return InputOutcome::Ignored;
+}
+
+std::string InputController::keyHint(const UIWindow& window, const FrameMap& frame) const {
+    if (state_.helpVisible()) {
+        return "Any key closes the help";
+    }
+    if (openMenu(window)) {
+        return "↑↓ choose  ⏎ select  Esc close";
+    }
+    const auto focus = state_.focus();
+    const bool root = isMainMenu(window);
+    if (editingField(window)) {
+        return std::string("type  ⏎ go  Tab next  Esc back  F1 keys");
+    }
+    std::string hint;
+    if (const auto table = std::dynamic_pointer_cast<UITableView>(focus)) {
+        hint = "↑↓ move  ⏎ open";
+        const auto delegate = table->delegate();
+        const NSIndexPath row{0, state_.tableCursor(*table)};
+        if (delegate && delegate->tableViewShouldShowMenuForRowAtIndexPath(*table, row)) {
+            hint += "  c copy";
+        }
+    } else if (std::dynamic_pointer_cast<UIPickerView>(focus)) {
+        hint = "↑↓ choose  Tab next";
+    } else if (!frame.focusStops.empty()) {
+        hint = "Tab next  ⏎ press";
+    }
+    hint += root ? "  m menu  q quit" : "  Esc back";
+    return hint + "  ? keys";
+}
+
+} // namespace quorvex

@@ -1,0 +1,311 @@
+#include "terminal/screen_composer.hpp"
+
+#include "platform/mf_mail_compose_view_controller.hpp"
+#include "platform/ui_activity_view_controller.hpp"
+#include "platform/ui_alert_controller.hpp"
+#include "platform/ui_navigation_controller.hpp"
+#include "platform/voice_shortcuts.hpp"
+#include "terminal/bar_items.hpp"
+#include "terminal/symbol_glyphs.hpp"
+#include "terminal/terminal_config.hpp"
+#include "terminal/view_layout.hpp"
+#include "terminal/view_renderer.hpp"
+
+#include <algorithm>
+
+namespace quorvex {
+
+namespace {
+
+// Alerts and the system's sheets are small boxes; other presented screens cover the screen.
+bool isCompactSheet(const UIViewController& screen) {
+    return dynamic_cast<const UIAlertController*>(&screen) != nullptr ||
+           dynamic_cast<const UIActivityViewController*>(&screen) != nullptr ||
+           dynamic_cast<const MFMailComposeViewController*>(&screen) != nullptr ||
+           dynamic_cast<const INUIAddVoiceShortcutViewController*>(&screen) != nullptr ||
+           dynamic_cast<const INUIEditVoiceShortcutViewController*>(&screen) != nullptr;
+}
+
+UIColor barTint(const UINavigationBar& bar) {
+    if (bar.tintColor()) {
+        return *bar.tintColor();
+    }
+    return UINavigationBar::appearance().tintColor().value_or(bar.effectiveTintColor());
+}
+
+std::string backTitle(const UINavigationItem& item) {
+    const auto title = item.backButtonTitle() ? item.backButtonTitle() : item.title();
+    return "‹ " + (title && !title->empty() ? *title : std::string("Back"));
+}
+
+// A box with a blank inside, over whatever was drawn there.
+void drawPanel(CellGrid& grid, const Rect& box, const Style& border) {
+    grid.fill(box, Style{});
+    grid.drawBox(box, border, BoxLines::Rounded);
+}
+
+// The key hint holds entries separated by two blanks, the help key last. Where it does not fit,
+// entries before the last one go, so what shows is always whole.
+std::string fitHint(std::string hint, int width) {
+    while (displayWidth(hint) > width) {
+        const std::size_t last = hint.rfind("  ");
+        const std::size_t before =
+            last == std::string::npos || last == 0 ? std::string::npos : hint.rfind("  ", last - 1);
+        if (before == std::string::npos) {
+            break;
+        }
+        hint.erase(before, last - before);
+    }
+    return hint;
+}
+
+Rect centered(const Rect& area, int width, int height) {
+    width = std::min(width, area.width);
+    height = std::min(height, area.height);
+    return Rect{area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width,
+                height};
+}
+
+} // namespace
+
+const std::vector<std::string>& keyHelpLines() {
+    static const std::vector<std::string> kLines{
+        "↑ ↓  j k      move in menus, tables and the picker",
+        "⏎ Enter       open, press; in a field: go",
+        "Tab ⇧Tab      next or previous control",
+        "Esc           back, close, cancel, Done",
+        "q             back; quits on the main menu",
+        "m             the menu of the navigation bar",
+        "c             copy the selected row or number",
+        "PgUp PgDn     page through long tables",
+        "Home End      first or last row",
+        "F2            mouse on or off (off lets you select text)",
+        "F1 ?          these keys",
+        "Ctrl-C        quit",
+        "",
+        "Letters are shortcuts only while no field takes typing.",
+    };
+    return kLines;
+}
+
+ScreenComposer::ScreenComposer(const TerminalTheme& theme, InteractionState& state)
+    : theme_(theme), state_(state) {}
+
+bool ScreenComposer::fitsOn(const CellGrid& grid) {
+    return grid.columns() >= terminal_config::kMinColumns &&
+           grid.rows() >= terminal_config::kMinRows;
+}
+
+FrameMap ScreenComposer::compose(UIWindow& window, CellGrid& grid, const std::string& keyHint,
+                                 int animationStep) const {
+    grid.clear();
+    FrameMap active;
+    if (!fitsOn(grid)) {
+        drawTooSmall(grid);
+        return active;
+    }
+    const Rect screen{0, 0, grid.columns(), grid.rows() - 1};
+    const auto layers = window.presentationLayers();
+    FrameMap topLayer;
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        FrameMap layerFrame;
+        if (index == 0) {
+            drawRootLayer(*layers[index], grid, screen, layerFrame, animationStep);
+        } else {
+            grid.addAttributes(screen, kAttrDim);
+            drawPresentedLayer(*layers[index], grid, screen, layerFrame, animationStep);
+        }
+        topLayer = std::move(layerFrame);
+    }
+    if (window.presentedMenu()) {
+        drawMenu(window, grid, screen, topLayer, active);
+    } else {
+        active = std::move(topLayer);
+    }
+    if (state_.helpVisible()) {
+        drawHelp(grid, screen);
+        active = FrameMap{};
+    }
+    const int width = grid.columns() - 2;
+    const std::string line = state_.status().empty() ? fitHint(keyHint, width) : state_.status();
+    grid.drawTextFitted(1, grid.rows() - 1, line, theme_.secondary(), width);
+    return active;
+}
+
+void ScreenComposer::drawRootLayer(UIViewController& root, CellGrid& grid, const Rect& area,
+                                   FrameMap& frame, int animationStep) const {
+    ViewRenderer renderer(grid, theme_, state_, &frame, animationStep);
+    auto* navigation = dynamic_cast<UINavigationController*>(&root);
+    if (navigation == nullptr) {
+        renderer.draw(*root.view(), area);
+        return;
+    }
+    navigation->view()->setFrame(CGRectMake(area.x, area.y, area.width, area.height));
+    const Rect content{area.x, area.y + 2, area.width, std::max(0, area.height - 2)};
+    if (const auto top = navigation->topViewController()) {
+        renderer.draw(*top->view(), content);
+    }
+    drawNavigationBar(*navigation, grid, Rect{area.x, area.y, area.width, 2}, frame);
+}
+
+void ScreenComposer::drawNavigationBar(UINavigationController& navigation, CellGrid& grid,
+                                       const Rect& area, FrameMap& frame) const {
+    const auto bar = navigation.navigationBar();
+    if (!bar || bar->isHidden()) {
+        return;
+    }
+    bar->setFrame(CGRectMake(area.x, area.y, area.width, area.height));
+    const UIColor tint = barTint(*bar);
+    const auto top = bar->topItem();
+    int left = area.x + 1;
+    if (const auto back = bar->backItem()) {
+        const std::string text = backTitle(*back);
+        const int width = grid.drawText(left, area.y, text, theme_.tinted(tint));
+        frame.addHotspot(Rect{left, area.y, width, 1}, HotspotRole::BackButton,
+                         navigation.sharedAs<UINavigationController>());
+        left += width + 1;
+    }
+    int right = area.right() - 1;
+    if (top) {
+        const auto& items = top->rightBarButtonItems();
+        for (const auto& item : items) {
+            const std::string text = barItemText(*item);
+            const int width = displayWidth(text);
+            right -= width;
+            Style style = theme_.tinted(barItemColor(*item, tint), kAttrBold);
+            if (state_.isFocused(*item)) {
+                style.attributes |= kAttrReverse;
+            }
+            grid.drawText(right, area.y, text, style);
+            frame.addHotspot(Rect{right, area.y, width, 1}, HotspotRole::BarItem, item);
+            frame.addFocusStop(item);
+            right -= 2;
+        }
+        const std::string title = top->title().value_or("");
+        const int width = displayWidth(title);
+        const int room = std::max(0, right - left);
+        const int x = std::max(left, area.x + (area.width - width) / 2);
+        grid.drawTextFitted(x, area.y, title, theme_.bold(), std::min(room, right - x));
+    }
+    grid.drawHorizontalLine(area.x, area.y + 1, area.width, theme_.secondary());
+}
+
+void ScreenComposer::drawPresentedLayer(UIViewController& screen, CellGrid& grid, const Rect& area,
+                                        FrameMap& frame, int animationStep) const {
+    ViewRenderer renderer(grid, theme_, state_, &frame, animationStep);
+    const auto view = screen.view();
+    if (screen.modalPresentationStyle() == UIModalPresentationFullScreen) {
+        grid.fill(area, Style{});
+        renderer.draw(*view, area);
+        return;
+    }
+    const Style border = theme_.tinted(view->effectiveTintColor());
+    if (isCompactSheet(screen)) {
+        const int maxWidth = std::min(area.width - 4, terminal_config::kSheetMaxWidth);
+        const CellSize size = view_layout::preferredSize(*view, maxWidth);
+        const Rect box = centered(area, std::max(size.width, terminal_config::kSheetMinWidth) + 4,
+                                  size.height + 2);
+        drawPanel(grid, box, border);
+        renderer.draw(*view, Rect{box.x + 2, box.y + 1, box.width - 4, box.height - 2});
+        return;
+    }
+    const Rect box{area.x + 1, area.y + 1, area.width - 2, area.height - 1};
+    drawPanel(grid, box, border);
+    renderer.draw(*view, Rect{box.x + 2, box.y + 1, box.width - 4, box.height - 2});
+}
+
+void ScreenComposer::drawMenu(const UIWindow& window, CellGrid& grid, const Rect& area,
+                              const FrameMap& anchors, FrameMap& frame) const {
+    const auto& presentation = *window.presentedMenu();
+    const auto actions = presentation.menu->allActions();
+    std::vector<std::string> lines;
+    int width = displayWidth(presentation.menu->title());
+    for (const auto& action : actions) {
+        std::string line = action->image() && action->image()->symbolName()
+                               ? glyphForSymbol(*action->image()->symbolName()) + "  "
+                               : std::string("   ");
+        line += action->title();
+        width = std::max(width, displayWidth(line));
+        lines.push_back(std::move(line));
+    }
+    const bool titled = !presentation.menu->title().empty();
+    const int height = static_cast<int>(actions.size()) + (titled ? 2 : 0) + 2;
+    Rect box = centered(area, width + 4, height);
+    const auto source = presentation.source.lock();
+    for (const Hotspot& hotspot : anchors.hotspots) {
+        if (source && hotspot.target.lock() == source) {
+            box.x = std::clamp(hotspot.rect.right() - box.width, area.x, area.right() - box.width);
+            box.y = std::clamp(hotspot.rect.bottom(), area.y, area.bottom() - box.height);
+            break;
+        }
+    }
+    drawPanel(grid, box, theme_.secondary());
+    int y = box.y + 1;
+    if (titled) {
+        grid.drawTextFitted(box.x + 2, y, presentation.menu->title(), theme_.secondary(),
+                            box.width - 4);
+        grid.drawHorizontalLine(box.x + 1, y + 1, box.width - 2, theme_.secondary());
+        grid.drawText(box.x, y + 1, "├", theme_.secondary());
+        grid.drawText(box.right() - 1, y + 1, "┤", theme_.secondary());
+        y += 2;
+    }
+    const std::size_t cursor =
+        std::min(state_.menuCursor(), actions.empty() ? 0 : actions.size() - 1);
+    const UIColor tint = UIView::appearance().tintColor().value_or(UIColor::systemBlueColor());
+    for (std::size_t index = 0; index < actions.size(); ++index, ++y) {
+        const Rect line{box.x + 1, y, box.width - 2, 1};
+        const bool disabled = (actions[index]->attributes() & UIMenuElementAttributesDisabled) != 0;
+        Style style = disabled ? theme_.secondary() : theme_.text();
+        if (index == cursor) {
+            style = theme_.highlighted(theme_.tinted(tint, kAttrBold));
+            grid.fill(line, theme_.highlighted(theme_.text()));
+        }
+        grid.drawTextFitted(line.x + 1, y, lines[index], style, line.width - 2);
+        frame.addHotspot(line, HotspotRole::MenuAction, actions[index]);
+        frame.addFocusStop(actions[index]);
+    }
+}
+
+void ScreenComposer::drawHelp(CellGrid& grid, const Rect& area) const {
+    const auto& lines = keyHelpLines();
+    int width = 0;
+    for (const std::string& line : lines) {
+        width = std::max(width, displayWidth(line));
+    }
+    const Rect box = centered(area, width + 4, static_cast<int>(lines.size()) + 4);
+    drawPanel(grid, box, theme_.secondary());
+    grid.drawText(box.x + 2, box.y + 1, "Keys", theme_.bold());
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        grid.drawTextFitted(box.x + 2, box.y + 3 + static_cast<int>(index), lines[index],
+                            theme_.text(), box.width - 4);
+    }
+}
+
+void ScreenComposer::drawTooSmall(CellGrid& grid) const {
+    const std::string message =
+        "Quorvex needs at least " + std::to_string(terminal_config::kMinColumns) + "×" +
+        std::to_string(terminal_config::kMinRows) + " cells; this terminal has " +
+        std::to_string(grid.columns()) + "×" + std::to_string(grid.rows()) +
+        ". Enlarge it, or press Ctrl-C to quit.";
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= message.size()) {
+        const std::size_t end = std::min(message.find(' ', start), message.size());
+        const std::string word = message.substr(start, end - start);
+        if (!line.empty() && displayWidth(line + " " + word) > grid.columns()) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    lines.push_back(line);
+    const int top = std::max(0, (grid.rows() - static_cast<int>(lines.size())) / 2);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const int x = std::max(0, (grid.columns() - displayWidth(lines[index])) / 2);
+        grid.drawText(x, top + static_cast<int>(index), lines[index], theme_.bold());
+    }
+}
+
+} // namespace quorvex

@@ -1,0 +1,124 @@
+#include "terminal/terminal_session.hpp"
+
+#include "terminal/escape_codes.hpp"
+#include "terminal/escape_flusher.hpp"
+#include "terminal/ncurses_flusher.hpp"
+#include "terminal/terminal_config.hpp"
+#include "terminal/terminal_restore.hpp"
+
+#include <charconv>
+#include <clocale>
+#include <curses.h>
+#include <langinfo.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace quorvex {
+
+namespace {
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+int escapeDelayFrom(const EnvironmentLookup& environment) {
+    const std::string value = environment("ESCDELAY").value_or("");
+    int delay = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), delay);
+    if (value.empty() || error != std::errc{} || end != value.data() + value.size() || delay < 0) {
+        return terminal_config::kDefaultEscapeDelayMs;
+    }
+    return delay;
+}
+
+// ncursesw draws wide characters only in a UTF-8 locale; the user's own comes first.
+void useUtf8Locale() {
+    std::setlocale(LC_ALL, "");
+    const std::string codeset = nl_langinfo(CODESET);
+    if (codeset != "UTF-8") {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+} // namespace
+
+TerminalSession::TerminalSession(const EnvironmentLookup& environment)
+    : inputFd_(STDIN_FILENO), outputFd_(STDOUT_FILENO), mode_(detectColorMode(environment)),
+      escapeDelayMs_(escapeDelayFrom(environment)) {
+    useUtf8Locale();
+    terminal_restore::install(outputFd_);
+    if (initscr() == nullptr) {
+        terminal_restore::uninstall();
+        throw std::runtime_error("the terminal could not be started");
+    }
+    // Keys are parsed from raw bytes, so the delay only matters to ncurses' own reads.
+    set_escdelay(escapeDelayMs_);
+    enterProgramModes();
+    if (mode_ == ColorMode::TrueColor && !NcursesFlusher::supportsDirectColor()) {
+        // ncurses cannot send 24-bit colour through this terminal's description: the cells
+        // go out as plain escapes instead. (Redefining palette entries with
+        // init_extended_color would change the colours of every other program in the
+        // terminal, so it is not done.)
+        flusher_ = std::make_unique<EscapeFlusher>(
+            [this](std::string_view bytes) { writeRaw(bytes); }, mode_, 256);
+    } else {
+        flusher_ = std::make_unique<NcursesFlusher>(mode_, outputFd_);
+    }
+    refreshSize();
+}
+
+TerminalSession::~TerminalSession() {
+    endwin();
+    terminal_restore::uninstall();
+}
+
+void TerminalSession::enterProgramModes() {
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, FALSE);
+    curs_set(0);
+    refresh();
+    writeRaw(escape::kBracketedPasteOn);
+    writeRaw(mouse_ ? escape::kMouseOn : escape::kMouseOff);
+}
+
+void TerminalSession::refreshSize() {
+    winsize size{};
+    if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        resizeterm(size.ws_row, size.ws_col);
+    }
+    columns_ = COLS;
+    rows_ = LINES;
+    flusher_->invalidate();
+}
+
+void TerminalSession::setMouseReporting(bool enabled) {
+    mouse_ = enabled;
+    writeRaw(enabled ? escape::kMouseOn : escape::kMouseOff);
+}
+
+void TerminalSession::writeRaw(std::string_view bytes) const {
+    writeAll(outputFd_, bytes);
+}
+
+void TerminalSession::runSuspended(const std::function<void()>& work) {
+    writeRaw(escape::kMouseOff);
+    writeRaw(escape::kBracketedPasteOff);
+    endwin();
+    writeRaw(escape::kRestoreTerminal);
+    work();
+    reset_prog_mode();
+    enterProgramModes();
+    clearok(curscr, TRUE);
+    refreshSize();
+}
+
+} // namespace quorvex

@@ -1,0 +1,259 @@
+#include "terminal/view_layout.hpp"
+
+#include "platform/my_text_field.hpp"
+#include "platform/ui_activity_indicator_view.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_image_view.hpp"
+#include "platform/ui_label.hpp"
+#include "platform/ui_navigation_bar.hpp"
+#include "platform/ui_picker_view.hpp"
+#include "platform/ui_switch.hpp"
+#include "platform/ui_table_view.hpp"
+#include "platform/ui_toolbar.hpp"
+#include "terminal/styled_text.hpp"
+#include "terminal/symbol_glyphs.hpp"
+#include "terminal/terminal_config.hpp"
+
+#include <algorithm>
+
+namespace quorvex::view_layout {
+
+namespace {
+
+bool isRoundedTile(const UIView& view) {
+    return view.backgroundColor().has_value() && view.layer().cornerRadius > 0 &&
+           !view.subviews().empty();
+}
+
+CellSize labelSize(const UILabel& label, int maxWidth) {
+    const auto text = label.attributedText();
+    const std::vector<StyledLine> lines =
+        layoutStyledText(text ? text->runs() : std::vector<NSAttributedRun>{}, maxWidth);
+    int width = 0;
+    for (const StyledLine& line : lines) {
+        width = std::max(width, lineWidth(line));
+    }
+    int height = static_cast<int>(lines.size());
+    if (label.numberOfLines() > 0) {
+        height = std::min(height, label.numberOfLines());
+    }
+    return {width, text && !text->string().empty() ? height : 1};
+}
+
+CellSize pickerSize(const UIPickerView& picker) {
+    int width = 0;
+    if (picker.numberOfComponents() > 0) {
+        for (NSInteger row = 0; row < picker.numberOfRowsInComponent(0); ++row) {
+            width =
+                std::max(width, displayWidth(picker.titleForRowForComponent(row, 0).value_or("")));
+        }
+    }
+    return {width + 4, terminal_config::kPickerVisibleRows};
+}
+
+CellSize tableSize(const UITableView& table, int maxWidth) {
+    const NSInteger header = table.titleForHeaderInSection(0) ? 1 : 0;
+    const NSInteger rows = table.numberOfSections() > 0 ? table.numberOfRowsInSection(0) : 0;
+    return {maxWidth, static_cast<int>(std::min<NSInteger>(header + rows, 1000))};
+}
+
+std::optional<CellSize> contentSize(const UIView& view, int maxWidth) {
+    if (const auto* label = dynamic_cast<const UILabel*>(&view)) {
+        return labelSize(*label, maxWidth);
+    }
+    if (const auto* button = dynamic_cast<const UIButton*>(&view)) {
+        std::string title = button->currentTitle().value_or("");
+        const auto configuration = button->configuration();
+        if (title.empty() && configuration && configuration->image) {
+            title = glyphForSymbol(configuration->image->symbolName().value_or(""));
+        }
+        return CellSize{displayWidth(title) + 2, 1};
+    }
+    if (const auto* field = dynamic_cast<const UITextField*>(&view)) {
+        const int text = std::max(displayWidth(field->text().value_or("")),
+                                  displayWidth(field->placeholder().value_or("")));
+        const auto* line = dynamic_cast<const MyTextField*>(&view);
+        const bool underlined = line != nullptr && line->bottomBorder() &&
+                                line->bottomBorder()->superview().get() == &view;
+        return CellSize{std::max(terminal_config::kTextFieldMinWidth, text + 2),
+                        underlined ? 2 : 1};
+    }
+    if (dynamic_cast<const UIActivityIndicatorView*>(&view) != nullptr) {
+        return CellSize{1, 1};
+    }
+    if (const auto* picker = dynamic_cast<const UIPickerView*>(&view)) {
+        return pickerSize(*picker);
+    }
+    if (const auto* table = dynamic_cast<const UITableView*>(&view)) {
+        return tableSize(*table, maxWidth);
+    }
+    if (dynamic_cast<const UIToolbar*>(&view) != nullptr) {
+        return CellSize{maxWidth, 1};
+    }
+    if (const auto* image = dynamic_cast<const UIImageView*>(&view)) {
+        const auto picture = image->image();
+        return CellSize{picture && !picture->isEmpty() ? 1 : 0, 1};
+    }
+    if (dynamic_cast<const UISwitch*>(&view) != nullptr) {
+        return CellSize{3, 1};
+    }
+    if (dynamic_cast<const UINavigationBar*>(&view) != nullptr) {
+        return CellSize{maxWidth, 2};
+    }
+    return std::nullopt;
+}
+
+// A table row is one line: a cell and its content view always arrange in a row.
+bool laysOutInRow(const UIView& view) {
+    return dynamic_cast<const UITableViewCell*>(&view) != nullptr ||
+           dynamic_cast<const UITableViewCell*>(view.superview().get()) != nullptr;
+}
+
+bool isVertical(const UIView& view) {
+    return view.layout().axis == LayoutAxis::vertical && !laysOutInRow(view);
+}
+
+int spacingOf(const UIView& view) {
+    return laysOutInRow(view) ? std::max(1, view.layout().spacing) : view.layout().spacing;
+}
+
+// A container's size from its subviews.
+CellSize stackSize(const UIView& view, int maxWidth) {
+    const bool vertical = isVertical(view);
+    const int inset = isRoundedTile(view) ? 2 : 0;
+    CellSize total;
+    bool first = true;
+    for (const auto& subview : view.subviews()) {
+        const CellSize size = preferredSize(*subview, std::max(0, maxWidth - inset));
+        const int gap = first ? 0 : spacingOf(view);
+        first = false;
+        if (vertical) {
+            total.width = std::max(total.width, size.width);
+            total.height += gap + size.height;
+        } else {
+            total.width += gap + size.width;
+            total.height = std::max(total.height, size.height);
+        }
+    }
+    total.width += inset;
+    return total;
+}
+
+// Places children along one axis: fixed sizes first, then the flexible ones share the rest.
+std::vector<int> mainAxisSizes(const std::vector<int>& preferred, const std::vector<bool>& flexible,
+                               int available, int spacing) {
+    const int count = static_cast<int>(preferred.size());
+    int fixed = count > 1 ? spacing * (count - 1) : 0;
+    int flexibleCount = 0;
+    for (int index = 0; index < count; ++index) {
+        if (flexible[static_cast<std::size_t>(index)]) {
+            ++flexibleCount;
+        } else {
+            fixed += preferred[static_cast<std::size_t>(index)];
+        }
+    }
+    std::vector<int> sizes(preferred);
+    int left = std::max(0, available - fixed);
+    for (int index = 0; index < count && flexibleCount > 0; ++index) {
+        if (flexible[static_cast<std::size_t>(index)]) {
+            const int share = left / flexibleCount;
+            sizes[static_cast<std::size_t>(index)] = share;
+            left -= share;
+            --flexibleCount;
+        }
+    }
+    return sizes;
+}
+
+int crossAxisOffset(LayoutAlignment alignment, int available, int size) {
+    switch (alignment) {
+    case LayoutAlignment::center:
+        return std::max(0, (available - size) / 2);
+    case LayoutAlignment::trailing:
+        return std::max(0, available - size);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool drawsOwnContent(const UIView& view) {
+    return dynamic_cast<const UILabel*>(&view) != nullptr ||
+           dynamic_cast<const UIControl*>(&view) != nullptr ||
+           dynamic_cast<const UIActivityIndicatorView*>(&view) != nullptr ||
+           dynamic_cast<const UIPickerView*>(&view) != nullptr ||
+           dynamic_cast<const UITableView*>(&view) != nullptr ||
+           dynamic_cast<const UIToolbar*>(&view) != nullptr ||
+           dynamic_cast<const UIImageView*>(&view) != nullptr ||
+           dynamic_cast<const UINavigationBar*>(&view) != nullptr;
+}
+
+Rect contentArea(const UIView& view, const Rect& area) {
+    if (!isRoundedTile(view)) {
+        return area;
+    }
+    return Rect{area.x + 1, area.y, std::max(0, area.width - 2), area.height};
+}
+
+CellSize preferredSize(const UIView& view, int maxWidth) {
+    const std::optional<CellSize> content = contentSize(view, maxWidth);
+    CellSize size = content ? *content : stackSize(view, maxWidth);
+    const ViewLayout& layout = view.layout();
+    if (layout.width) {
+        size.width = *layout.width;
+    }
+    if (layout.height) {
+        size.height = *layout.height;
+    }
+    size.width = std::min(size.width, std::max(0, maxWidth));
+    return size;
+}
+
+ArrangedViews arrangeSubviews(const UIView& view, const Rect& area) {
+    ArrangedViews arranged;
+    if (drawsOwnContent(view) || view.subviews().empty()) {
+        return arranged;
+    }
+    const Rect inner = contentArea(view, area);
+    const ViewLayout& layout = view.layout();
+    const bool row = laysOutInRow(view);
+    const bool vertical = isVertical(view);
+    const int spacing = spacingOf(view);
+    std::vector<int> preferred;
+    std::vector<bool> flexible;
+    std::vector<CellSize> sizes;
+    for (const auto& subview : view.subviews()) {
+        const CellSize size = preferredSize(*subview, inner.width);
+        sizes.push_back(size);
+        preferred.push_back(vertical ? size.height : size.width);
+        flexible.push_back(subview->layout().flexible);
+    }
+    const std::vector<int> main =
+        mainAxisSizes(preferred, flexible, vertical ? inner.height : inner.width, spacing);
+    int position = vertical ? inner.y : inner.x;
+    const int end = vertical ? inner.bottom() : inner.right();
+    for (std::size_t index = 0; index < view.subviews().size(); ++index) {
+        const auto& subview = view.subviews()[index];
+        const int length = std::max(0, std::min(main[index], end - position));
+        Rect rect;
+        if (vertical) {
+            const bool fill = layout.alignment == LayoutAlignment::fill && !subview->layout().width;
+            const int width = fill ? inner.width : std::min(sizes[index].width, inner.width);
+            rect = Rect{inner.x + crossAxisOffset(layout.alignment, inner.width, width), position,
+                        width, length};
+        } else {
+            const bool fill = layout.alignment == LayoutAlignment::fill || row;
+            const int height = fill && !subview->layout().height
+                                   ? inner.height
+                                   : std::min(sizes[index].height, inner.height);
+            rect = Rect{position, inner.y + crossAxisOffset(layout.alignment, inner.height, height),
+                        length, height};
+        }
+        arranged.emplace_back(subview, rect);
+        position = std::min(end, position + length + spacing);
+    }
+    return arranged;
+}
+
+} // namespace quorvex::view_layout
