@@ -244,6 +244,16 @@ TEST_F(CheckScreenTest, AnAnswerArrivingOverAnotherPresentationIsDropped) {
     EXPECT_TRUE(isIdle());
 }
 
+TEST_F(CheckScreenTest, WhileBusyTheButtonStartsNothing) {
+    harness.holdSerialWork();
+    enter("91");
+    ASSERT_TRUE(harness.settle());
+    ASSERT_TRUE(isBusy());
+    EXPECT_FALSE(harness.tap(*button));
+    ASSERT_TRUE(harness.settle());
+    EXPECT_EQ(harness.heldSerialWork().size(), 1U);
+}
+
 TEST_F(CheckScreenTest, TheObserverEndsWithTheScreen) {
     const std::size_t observers = NSNotificationCenter::defaultCenter().observerCount();
     const std::weak_ptr<CheckViewController> leftScreen = check;
