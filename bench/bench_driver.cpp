@@ -8,7 +8,7 @@
 //   quorvex_bench_driver next N COUNT      COUNT next-prime searches from N, N+1000, ...
 //   quorvex_bench_driver previous N COUNT  COUNT previous-prime searches from N, N-1000, ...
 //   quorvex_bench_driver random DIGITS COUNT  COUNT random primes of DIGITS digits
-// The last three print a checksum and the time per call (stderr).
+// The last three print a checksum and the processor time per call (stderr).
 
 #include "engine/factorization.hpp"
 #include "engine/primality.hpp"
@@ -16,17 +16,23 @@
 #include "engine/prime_search.hpp"
 #include "engine/random_prime.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
 
 using quorvex::Number;
-using Clock = std::chrono::steady_clock;
+
+// Processor time of this process: figures stay meaningful on a machine busy with other work.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::vector<Number> readNumbers() {
     std::vector<Number> numbers;
@@ -41,8 +47,8 @@ Number parse(const char* text) {
     return std::stoull(text);
 }
 
-void reportPerCall(Clock::time_point start, std::size_t calls) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+void reportPerCall(double start, std::size_t calls) {
+    const double seconds = cpuSeconds() - start;
     std::fprintf(stderr, "%.3f us per call\n", seconds * 1e6 / static_cast<double>(calls));
 }
 
@@ -64,7 +70,7 @@ int factorNumbers() {
 
 int checkNumbers() {
     const std::vector<Number> numbers = readNumbers();
-    const auto start = Clock::now();
+    const double start = cpuSeconds();
     std::size_t primes = 0;
     for (const Number n : numbers) {
         primes += quorvex::isPrimeNumber(n) ? 1 : 0;
@@ -76,7 +82,7 @@ int checkNumbers() {
 
 template <typename Step>
 int repeat(std::size_t count, Step step) {
-    const auto start = Clock::now();
+    const double start = cpuSeconds();
     Number checksum = 0;
     for (std::size_t i = 0; i < count; ++i) {
         checksum ^= step(i);

@@ -1,9 +1,8 @@
 // Peer workload for bench/peers: primesieve's generate_primes into a vector, on one
 // thread, as the list side of the comparison. Built by bench/peers against libprimesieve.
-#include <primesieve.hpp>
-
 #include <cstdint>
 #include <cstdio>
+#include <primesieve.hpp>
 #include <string>
 #include <vector>
 

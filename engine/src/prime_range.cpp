@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <string>
 #include <sys/mman.h>
@@ -64,10 +65,11 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink) 
         return true;
     }
     detail::SegmentedSieve sieve(std::max(lower, kFirstWheelNumber), upper);
-    std::vector<Number> batch(sieve.maxPrimesPerSegment());
+    // Not zero-filled: only the pages that primes are written to get touched.
+    const auto batch = std::make_unique_for_overwrite<Number[]>(sieve.maxPrimesPerSegment());
     while (sieve.sieveNext()) {
-        const std::size_t count = sieve.collect(batch.data());
-        if (count > 0 && !sink(std::span<const Number>(batch.data(), count))) {
+        const std::size_t count = sieve.collect(batch.get());
+        if (count > 0 && !sink(std::span<const Number>(batch.get(), count))) {
             return false;
         }
     }

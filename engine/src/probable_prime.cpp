@@ -7,92 +7,52 @@
 #include <bit>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace quorvex::detail {
 namespace {
 
-bool isStrongProbablePrimeBase2(const Montgomery& m) noexcept {
-    const Word n = m.modulus();
-    const int twos = std::countr_zero(n - 1);
-    const Word odd = (n - 1) >> twos;
-
-    // 2^odd, left to right: doubling in Montgomery form is an addition.
-    int bit = 63 - std::countl_zero(odd);
-    Word x = m.twice(m.one());
-    while (bit-- > 0) {
-        x = m.square(x);
-        if (((odd >> bit) & 1) != 0) {
-            x = m.twice(x);
-        }
-    }
-    if (x == m.one() || x == m.minusOne()) {
-        return true;
-    }
-    for (int i = 1; i < twos; ++i) {
-        x = m.square(x);
-        if (x == m.minusOne()) {
-            return true;
-        }
-        if (x == m.one()) {
-            return false;
-        }
-    }
-    return false;
-}
-
-// The strong base-2 test for several numbers at once. One exponentiation is a chain of
-// dependent products; interleaving independent chains keeps the multiplier busy.
+// Exponentiation chains are sequences of dependent products; running several independent
+// chains side by side keeps the multiplier busy. Every step is branch-free (selects
+// instead of ifs), since exponent bits are unpredictable.
 constexpr std::size_t kLanes = 4;
 
-std::array<bool, kLanes> areStrongProbablePrimesBase2(const std::array<Word, kLanes>& n) noexcept {
-    const std::array<Montgomery, kLanes> m{Montgomery(n[0]), Montgomery(n[1]), Montgomery(n[2]),
-                                           Montgomery(n[3])};
-    std::array<Word, kLanes> odd{};
-    std::array<Word, kLanes> x{};
-    int top = 0;
-    for (std::size_t l = 0; l < kLanes; ++l) {
-        odd[l] = (n[l] - 1) >> std::countr_zero(n[l] - 1);
-        x[l] = m[l].one();
-        top = std::max(top, 63 - std::countl_zero(odd[l]));
-    }
-    for (int bit = top; bit >= 0; --bit) {
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            const Word squared = m[l].square(x[l]);
-            const Word doubled = m[l].twice(squared);
-            x[l] = ((odd[l] >> bit) & 1) != 0 ? doubled : squared;
-        }
-    }
-    std::array<bool, kLanes> pass{};
-    for (std::size_t l = 0; l < kLanes; ++l) {
-        Word value = x[l];
-        pass[l] = value == m[l].one() || value == m[l].minusOne();
-        for (int i = 1; i < std::countr_zero(n[l] - 1) && !pass[l] && value != m[l].one(); ++i) {
-            value = m[l].square(value);
-            pass[l] = value == m[l].minusOne();
-        }
-    }
-    return pass;
-}
+// 2^odd(n - 1) mod n, then the strong test's squarings: n passes when the chain hits -1
+// or starts at 1.
+class StrongBase2Chain {
+public:
+    explicit StrongBase2Chain(const Montgomery& m)
+        : m_(m), twos_(std::countr_zero(m.modulus() - 1)), odd_((m.modulus() - 1) >> twos_),
+          x_(m.one()) {}
 
-// The Jacobi symbol (a / n) for odd n.
-int jacobi(Word a, Word n) noexcept {
-    int result = 1;
-    a %= n;
-    while (a != 0) {
-        const int twos = std::countr_zero(a);
-        a >>= twos;
-        if ((twos & 1) != 0 && ((n & 7) == 3 || (n & 7) == 5)) {
-            result = -result;
-        }
-        if ((a & 3) == 3 && (n & 3) == 3) {
-            result = -result;
-        }
-        const Word rest = n % a;
-        n = a;
-        a = rest;
+    Word exponent() const noexcept { return odd_; }
+
+    void step(bool bit) noexcept {
+        const Word squared = m_.square(x_);
+        const Word doubled = m_.twice(squared); // times the base 2: an addition
+        x_ = bit ? doubled : squared;
     }
-    return n == 1 ? result : 0;
-}
+
+    bool passes() const noexcept {
+        Word x = x_;
+        if (x == m_.one() || x == m_.minusOne()) {
+            return true;
+        }
+        for (int i = 1; i < twos_ && x != m_.one(); ++i) {
+            x = m_.square(x);
+            if (x == m_.minusOne()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    const Montgomery& m_;
+    int twos_;
+    Word odd_;
+    Word x_;
+};
 
 // Multiplies Montgomery values by a small signed constant: by additions when it is tiny,
 // which is the usual case for Selfridge's Q, else by one Montgomery product.
@@ -122,90 +82,215 @@ private:
     Word form_;
 };
 
-bool isStrongLucasProbablePrime(const Montgomery& m) noexcept {
-    const Word n = m.modulus();
-    // Selfridge: the first D of 5, -7, 9, -11, ... with (D / n) = -1. A square never has
-    // one, so squares are caught before the search would run long.
+// The Jacobi symbol (a / n) for odd n.
+int jacobi(Word a, Word n) noexcept {
+    int result = 1;
+    a %= n;
+    while (a != 0) {
+        const int twos = std::countr_zero(a);
+        a >>= twos;
+        if ((twos & 1) != 0 && ((n & 7) == 3 || (n & 7) == 5)) {
+            result = -result;
+        }
+        if ((a & 3) == 3 && (n & 3) == 3) {
+            result = -result;
+        }
+        const Word rest = n % a;
+        n = a;
+        a = rest;
+    }
+    return n == 1 ? result : 0;
+}
+
+// (d / n) for odd n and a small odd d, by reciprocity: one division of n by |d|, then
+// small numbers only.
+int jacobiOfSmall(std::int64_t d, Word n) noexcept {
+    const Word magnitude = static_cast<Word>(d < 0 ? -d : d);
+    int symbol = jacobi(n % magnitude, magnitude);
+    if ((magnitude & 3) == 3 && (n & 3) == 3) {
+        symbol = -symbol;
+    }
+    if (d < 0 && (n & 3) == 3) {
+        symbol = -symbol; // (-1 / n)
+    }
+    return symbol;
+}
+
+// Selfridge's Q for n: the first D of 5, -7, 9, -11, ... with (D / n) = -1, and
+// Q = (1 - D) / 4. None when the search shows n composite; a square never has such a D,
+// so squares are caught before the search would run long. n has no factor below 128, so
+// Q shares none with n unless Q is that large.
+std::optional<std::int64_t> selfridgeQ(Word n) noexcept {
     std::int64_t d = 5;
     for (int tries = 0;; ++tries) {
-        const Word residue = d > 0 ? static_cast<Word>(d) : n - static_cast<Word>(-d) % n;
-        const int symbol = jacobi(residue, n);
+        const int symbol = jacobiOfSmall(d, n);
         if (symbol == -1) {
             break;
         }
-        if (symbol == 0 && static_cast<Word>(d < 0 ? -d : d) % n != 0) {
-            return false;
+        if (symbol == 0) {
+            return std::nullopt; // gcd(|D|, n) > 1 and |D| < n
         }
         if (tries == 6) {
             const Word root = integerSquareRoot(n);
             if (root * root == n) {
-                return false;
+                return std::nullopt;
             }
         }
         d = d > 0 ? -(d + 2) : -d + 2;
     }
     const std::int64_t q = (1 - d) / 4;
-    if (std::gcd(static_cast<Word>(q < 0 ? -q : q), n) != 1) {
-        return false;
-    }
-
-    // The V-only ladder keeps (V_k, V_k+1) and Q^k; U_d = 0 is then 2 V_d+1 = P V_d, since
-    // D U_k = 2 V_k+1 - P V_k and D is invertible modulo n. With P = 1 and a small Q, every
-    // step is two independent multiplications plus additions.
-    const SmallMultiplier timesQ(m, q);
-    const Word k = n + 1; // n is odd and below 2^64 - 1 here, so this does not wrap
-    const int twos = std::countr_zero(k);
-    const Word odd = k >> twos;
-
-    Word v = m.one();                              // V_1 = P
-    Word qk = timesQ(m.one());                     // Q^1
-    Word vNext = m.subtract(m.one(), m.twice(qk)); // V_2 = P^2 - 2Q
-    int bit = 63 - std::countl_zero(odd);
-    while (bit-- > 0) {
-        const Word mixed = m.subtract(m.multiply(v, vNext), qk); // V_2k+1 = V_k V_k+1 - P Q^k
-        if (((odd >> bit) & 1) != 0) {
-            vNext = m.subtract(m.square(vNext), m.twice(timesQ(qk))); // V_2k+2
-            v = mixed;
-            qk = timesQ(m.square(qk));
-        } else {
-            v = m.subtract(m.square(v), m.twice(qk)); // V_2k
-            vNext = mixed;
-            qk = m.square(qk);
+    if (q >= 128 || q <= -128) {
+        if (std::gcd(static_cast<Word>(q < 0 ? -q : q), n) != 1) {
+            return std::nullopt;
         }
     }
-    if (v == 0 || m.twice(vNext) == v) {
+    return q;
+}
+
+// The strong Lucas test with P = 1 and Selfridge's Q on a V-only ladder: it keeps
+// (V_k, V_k+1) and Q^k from k = 0, doubling k (plus one) per bit of odd(n + 1). U_d = 0
+// is read as 2 V_d+1 = P V_d, since D U_k = 2 V_k+1 - P V_k and D is invertible mod n.
+// The state lives in locals so it stays in registers; the steps are branch-free.
+struct LucasState {
+    Word v;
+    Word vNext;
+    Word qk;
+};
+
+// Any small Q: Q^k is a third chain, multiplied by Q with additions.
+LucasState lucasLadder(const Montgomery& m, const SmallMultiplier& timesQ, Word odd) noexcept {
+    Word v = m.twice(m.one()); // V_0 = 2
+    Word vNext = m.one();      // V_1 = P
+    Word qk = m.one();         // Q^0
+    for (int bit = 63 - std::countl_zero(odd); bit >= 0; --bit) {
+        const bool set = ((odd >> bit) & 1) != 0;
+        const Word mixed = m.subtract(m.multiply(v, vNext), qk); // V_2k+1 = V_k V_k+1 - Q^k
+        const Word power = set ? timesQ(qk) : qk;                // Q^k+1 or Q^k
+        const Word squared = m.subtract(m.square(set ? vNext : v), m.twice(power));
+        const Word qkSquared = m.square(qk);
+        qk = set ? timesQ(qkSquared) : qkSquared;
+        v = set ? mixed : squared;
+        vNext = set ? squared : mixed;
+    }
+    return {v, vNext, qk};
+}
+
+// Q = -1 (D = 5, about half of all n): Q^k is +-1 by the parity of k, so a step is two
+// products and nothing else.
+LucasState lucasLadderQMinusOne(const Montgomery& m, Word odd) noexcept {
+    const Word two = m.twice(m.one());
+    const Word minusTwo = m.subtract(0, two);
+    Word v = two;
+    Word vNext = m.one();
+    bool oddK = false;
+    for (int bit = 63 - std::countl_zero(odd); bit >= 0; --bit) {
+        const bool set = ((odd >> bit) & 1) != 0;
+        const Word qk = oddK ? m.minusOne() : m.one();
+        const Word mixed = m.subtract(m.multiply(v, vNext), qk);
+        // V_2k = V_k^2 - 2 Q^k; V_2k+2 = V_k+1^2 - 2 Q^k+1 = V_k+1^2 + 2 Q^k.
+        const Word squared = m.square(set ? vNext : v);
+        const Word adjusted = m.subtract(squared, oddK != set ? minusTwo : two);
+        v = set ? mixed : adjusted;
+        vNext = set ? adjusted : mixed;
+        oddK = set;
+    }
+    return {v, vNext, oddK ? m.minusOne() : m.one()};
+}
+
+bool passesLucas(const Montgomery& m) noexcept {
+    const std::optional<std::int64_t> q = selfridgeQ(m.modulus());
+    if (!q) {
+        return false;
+    }
+    const Word k = m.modulus() + 1; // n is odd and below 2^64 - 1 here, so this does not wrap
+    const int twos = std::countr_zero(k);
+    const Word odd = k >> twos;
+    LucasState state =
+        *q == -1 ? lucasLadderQMinusOne(m, odd) : lucasLadder(m, SmallMultiplier(m, *q), odd);
+    if (state.v == 0 || m.twice(state.vNext) == state.v) {
         return true;
     }
     for (int i = 1; i < twos; ++i) {
-        v = m.subtract(m.square(v), m.twice(qk));
-        if (v == 0) {
+        state.v = m.subtract(m.square(state.v), m.twice(state.qk));
+        if (state.v == 0) {
             return true;
         }
-        qk = m.square(qk);
+        state.qk = m.square(state.qk);
     }
     return false;
+}
+
+// Runs the chains side by side over the bits of their exponents, from the highest top bit.
+template <typename Chain, std::size_t L>
+void runChains(std::array<Chain*, L> chains, std::size_t count) noexcept {
+    int top = 0;
+    for (std::size_t l = 0; l < count; ++l) {
+        top = std::max(top, 63 - std::countl_zero(chains[l]->exponent()));
+    }
+    for (int bit = top; bit >= 0; --bit) {
+        for (std::size_t l = 0; l < L; ++l) {
+            if (l < count) {
+                chains[l]->step(((chains[l]->exponent() >> bit) & 1) != 0);
+            }
+        }
+    }
+}
+
+template <typename Chain>
+void runChain(Chain& chain) noexcept {
+    runChains<Chain, 1>({&chain}, 1);
+}
+
+// Runs the chain that `make` builds (none: the value fails at once) for groups of kLanes values
+// side by side, and keeps the values whose chain passes, in order, in place.
+template <typename Chain, typename Make>
+std::size_t keepPassing(std::uint64_t* values, std::size_t count, Make make) noexcept {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; i += kLanes) {
+        const std::size_t used = std::min(kLanes, count - i);
+        std::array<Word, kLanes> group{};
+        std::array<std::optional<Montgomery>, kLanes> m;
+        std::array<std::optional<Chain>, kLanes> chains;
+        std::array<Chain*, kLanes> running{};
+        std::size_t live = 0;
+        for (std::size_t l = 0; l < used; ++l) {
+            group[l] = values[i + l];
+            m[l].emplace(group[l]);
+            make(*m[l], chains[l]);
+            if (chains[l]) {
+                running[live++] = &*chains[l];
+            }
+        }
+        runChains<Chain, kLanes>(running, live);
+        for (std::size_t l = 0; l < used; ++l) {
+            if (chains[l] && chains[l]->passes()) {
+                values[kept++] = group[l];
+            }
+        }
+    }
+    return kept;
 }
 
 } // namespace
 
 bool passesBailliePsw(std::uint64_t n) noexcept {
     const Montgomery m(n);
-    return isStrongProbablePrimeBase2(m) && isStrongLucasProbablePrime(m);
+    StrongBase2Chain base2(m);
+    runChain(base2);
+    return base2.passes() && passesLucas(m);
 }
 
 std::size_t keepBailliePswPrimes(std::uint64_t* values, std::size_t count) noexcept {
+    // First the base-2 test on groups of values, keeping those that pass in place, then the
+    // Lucas test on those one by one.
+    const std::size_t candidates = keepPassing<StrongBase2Chain>(
+        values, count,
+        [](const Montgomery& m, std::optional<StrongBase2Chain>& chain) { chain.emplace(m); });
+    // The Lucas chain holds too much state to run several at once in registers.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; i += kLanes) {
-        const std::size_t used = std::min(kLanes, count - i);
-        std::array<Word, kLanes> group{};
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            group[l] = values[i + (l < used ? l : 0)]; // spare lanes repeat the first
-        }
-        const std::array<bool, kLanes> pass = areStrongProbablePrimesBase2(group);
-        for (std::size_t l = 0; l < used; ++l) {
-            if (pass[l] && isStrongLucasProbablePrime(Montgomery(group[l]))) {
-                values[kept++] = group[l];
-            }
+    for (std::size_t i = 0; i < candidates; ++i) {
+        if (passesLucas(Montgomery(values[i]))) {
+            values[kept++] = values[i];
         }
     }
     return kept;

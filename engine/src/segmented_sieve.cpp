@@ -347,8 +347,10 @@ std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
 
 std::uint64_t SegmentedSieve::count() {
     if (testSurvivors_) {
-        scratch_.resize(maxPrimesPerSegment());
-        return collect(scratch_.data());
+        if (!scratch_) {
+            scratch_ = std::make_unique_for_overwrite<std::uint64_t[]>(maxPrimesPerSegment());
+        }
+        return collect(scratch_.get());
     }
     const std::size_t words = (segmentLength_ + 7) / 8;
     std::uint64_t total = 0;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quorvex::detail {
@@ -55,7 +56,7 @@ public:
     std::size_t segmentLength_ = 0;
     std::vector<SievingPrime> sievingPrimes_;
     std::vector<std::uint8_t> segment_;  // padded with zero bytes to whole words
-    std::vector<std::uint64_t> scratch_; // survivors to test, when counting
+    std::unique_ptr<std::uint64_t[]> scratch_; // survivors to test, when counting
 };
 
 } // namespace quorvex::detail
