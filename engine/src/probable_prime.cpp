@@ -197,16 +197,65 @@ LucasState lucasLadderQMinusOne(const Montgomery& m, Word odd) noexcept {
     return {v, vNext, oddK ? m.minusOne() : m.one()};
 }
 
-bool passesLucas(const Montgomery& m) noexcept {
-    const std::optional<std::int64_t> q = selfridgeQ(m.modulus());
-    if (!q) {
-        return false;
+// Two Q = -1 ladders side by side: each step of one hides the latency of the other's.
+std::array<LucasState, 2> lucasLadderQMinusOnePair(const Montgomery& ma, const Montgomery& mb,
+                                                   Word oddA, Word oddB) noexcept {
+    const Word twoA = ma.twice(ma.one());
+    const Word twoB = mb.twice(mb.one());
+    const Word minusTwoA = ma.subtract(0, twoA);
+    const Word minusTwoB = mb.subtract(0, twoB);
+    Word va = twoA, vNextA = ma.one(), vb = twoB, vNextB = mb.one();
+    bool oddKA = false, oddKB = false;
+    // From k = 0 a zero bit keeps (V_0, V_1) = (2, 1), so both start at the higher top bit.
+    for (int bit = 63 - std::countl_zero(oddA | oddB); bit >= 0; --bit) {
+        const bool setA = ((oddA >> bit) & 1) != 0;
+        const bool setB = ((oddB >> bit) & 1) != 0;
+        const Word mixedA = ma.subtract(ma.multiply(va, vNextA), oddKA ? ma.minusOne() : ma.one());
+        const Word mixedB = mb.subtract(mb.multiply(vb, vNextB), oddKB ? mb.minusOne() : mb.one());
+        const Word adjustedA =
+            ma.subtract(ma.square(setA ? vNextA : va), oddKA != setA ? minusTwoA : twoA);
+        const Word adjustedB =
+            mb.subtract(mb.square(setB ? vNextB : vb), oddKB != setB ? minusTwoB : twoB);
+        va = setA ? mixedA : adjustedA;
+        vNextA = setA ? adjustedA : mixedA;
+        vb = setB ? mixedB : adjustedB;
+        vNextB = setB ? adjustedB : mixedB;
+        oddKA = setA;
+        oddKB = setB;
     }
-    const Word k = m.modulus() + 1; // n is odd and below 2^64 - 1 here, so this does not wrap
-    const int twos = std::countr_zero(k);
-    const Word odd = k >> twos;
-    LucasState state =
-        *q == -1 ? lucasLadderQMinusOne(m, odd) : lucasLadder(m, SmallMultiplier(m, *q), odd);
+    return {LucasState{va, vNextA, oddKA ? ma.minusOne() : ma.one()},
+            LucasState{vb, vNextB, oddKB ? mb.minusOne() : mb.one()}};
+}
+
+// Two ladders for any small Q side by side.
+std::array<LucasState, 2> lucasLadderPair(const Montgomery& ma, const SmallMultiplier& timesQA,
+                                          const Montgomery& mb, const SmallMultiplier& timesQB,
+                                          Word oddA, Word oddB) noexcept {
+    Word va = ma.twice(ma.one()), vNextA = ma.one(), qkA = ma.one();
+    Word vb = mb.twice(mb.one()), vNextB = mb.one(), qkB = mb.one();
+    for (int bit = 63 - std::countl_zero(oddA | oddB); bit >= 0; --bit) {
+        const bool setA = ((oddA >> bit) & 1) != 0;
+        const bool setB = ((oddB >> bit) & 1) != 0;
+        const Word mixedA = ma.subtract(ma.multiply(va, vNextA), qkA);
+        const Word mixedB = mb.subtract(mb.multiply(vb, vNextB), qkB);
+        const Word powerA = setA ? timesQA(qkA) : qkA;
+        const Word powerB = setB ? timesQB(qkB) : qkB;
+        const Word squaredA = ma.subtract(ma.square(setA ? vNextA : va), ma.twice(powerA));
+        const Word squaredB = mb.subtract(mb.square(setB ? vNextB : vb), mb.twice(powerB));
+        const Word qkSquaredA = ma.square(qkA);
+        const Word qkSquaredB = mb.square(qkB);
+        qkA = setA ? timesQA(qkSquaredA) : qkSquaredA;
+        qkB = setB ? timesQB(qkSquaredB) : qkSquaredB;
+        va = setA ? mixedA : squaredA;
+        vNextA = setA ? squaredA : mixedA;
+        vb = setB ? mixedB : squaredB;
+        vNextB = setB ? squaredB : mixedB;
+    }
+    return {LucasState{va, vNextA, qkA}, LucasState{vb, vNextB, qkB}};
+}
+
+// The strong test on the ladder's end state (V_d, V_d+1, Q^d), n + 1 = d 2^twos.
+bool isStrongLucasEnd(const Montgomery& m, LucasState state, int twos) noexcept {
     if (state.v == 0 || m.twice(state.vNext) == state.v) {
         return true;
     }
@@ -218,6 +267,63 @@ bool passesLucas(const Montgomery& m) noexcept {
         state.qk = m.square(state.qk);
     }
     return false;
+}
+
+// n + 1 = odd * 2^twos; n is odd and below 2^64 - 1 here, so n + 1 does not wrap.
+int twosOfSuccessor(Word n) noexcept {
+    return std::countr_zero(n + 1);
+}
+Word oddOfSuccessor(Word n) noexcept {
+    return (n + 1) >> twosOfSuccessor(n);
+}
+
+bool passesLucas(const Montgomery& m, std::int64_t q) noexcept {
+    const Word odd = oddOfSuccessor(m.modulus());
+    const LucasState state =
+        q == -1 ? lucasLadderQMinusOne(m, odd) : lucasLadder(m, SmallMultiplier(m, q), odd);
+    return isStrongLucasEnd(m, state, twosOfSuccessor(m.modulus()));
+}
+
+bool passesLucas(const Montgomery& m) noexcept {
+    const std::optional<std::int64_t> q = selfridgeQ(m.modulus());
+    return q && passesLucas(m, *q);
+}
+
+// The Lucas test for a run of values, in pairs of the same kind (Q = -1 or not) so two
+// ladders run side by side. Writes each verdict to `pass`.
+void lucasVerdicts(const std::uint64_t* values, std::size_t count, bool* pass) noexcept {
+    std::array<std::size_t, 2> waiting{count, count}; // per kind, a value without a partner
+    std::array<std::int64_t, 2> waitingQ{};
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<std::int64_t> q = selfridgeQ(values[i]);
+        if (!q) {
+            pass[i] = false;
+            continue;
+        }
+        const std::size_t kind = *q == -1 ? 0 : 1;
+        if (waiting[kind] == count) {
+            waiting[kind] = i;
+            waitingQ[kind] = *q;
+            continue;
+        }
+        const std::size_t j = waiting[kind];
+        const Montgomery ma(values[j]);
+        const Montgomery mb(values[i]);
+        const Word oddA = oddOfSuccessor(values[j]);
+        const Word oddB = oddOfSuccessor(values[i]);
+        const std::array<LucasState, 2> states =
+            kind == 0 ? lucasLadderQMinusOnePair(ma, mb, oddA, oddB)
+                      : lucasLadderPair(ma, SmallMultiplier(ma, waitingQ[kind]), mb,
+                                        SmallMultiplier(mb, *q), oddA, oddB);
+        pass[j] = isStrongLucasEnd(ma, states[0], twosOfSuccessor(values[j]));
+        pass[i] = isStrongLucasEnd(mb, states[1], twosOfSuccessor(values[i]));
+        waiting[kind] = count;
+    }
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        if (waiting[kind] != count) {
+            pass[waiting[kind]] = passesLucas(Montgomery(values[waiting[kind]]), waitingQ[kind]);
+        }
+    }
 }
 
 // Runs the chains side by side over the bits of their exponents, from the highest top bit.
@@ -282,15 +388,20 @@ bool passesBailliePsw(std::uint64_t n) noexcept {
 
 std::size_t keepBailliePswPrimes(std::uint64_t* values, std::size_t count) noexcept {
     // First the base-2 test on groups of values, keeping those that pass in place, then the
-    // Lucas test on those one by one.
+    // Lucas test on those.
     const std::size_t candidates = keepPassing<StrongBase2Chain>(
         values, count,
         [](const Montgomery& m, std::optional<StrongBase2Chain>& chain) { chain.emplace(m); });
-    // The Lucas chain holds too much state to run several at once in registers.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < candidates; ++i) {
-        if (passesLucas(Montgomery(values[i]))) {
-            values[kept++] = values[i];
+    constexpr std::size_t kChunk = 64;
+    std::array<bool, kChunk> pass{};
+    for (std::size_t start = 0; start < candidates; start += kChunk) {
+        const std::size_t length = std::min(kChunk, candidates - start);
+        lucasVerdicts(values + start, length, pass.data());
+        for (std::size_t i = 0; i < length; ++i) {
+            if (pass[i]) {
+                values[kept++] = values[start + i];
+            }
         }
     }
     return kept;

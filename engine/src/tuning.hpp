@@ -46,7 +46,7 @@ inline constexpr std::uint64_t kFullSieveRatio = 10;
 inline constexpr std::uint64_t kPartialSieveDivisor = 2;
 inline constexpr std::uint64_t kMinSieveLimit = 1U << 10;
 // The largest sieving prime kept in memory (4 to 16 bytes each).
-inline constexpr std::uint64_t kMaxSieveLimit = 1U << 24;
+inline constexpr std::uint64_t kMaxSieveLimit = 1U << 26;
 static_assert(kMaxSieveLimit < (std::uint64_t{1} << 32), "its square must fit in 64 bits");
 
 // primesInRange refuses a list whose upper-bound size exceeds physical memory times this.

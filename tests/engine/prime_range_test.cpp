@@ -2,6 +2,7 @@
 #include "engine/primality.hpp"
 #include "engine/prime_range.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -80,6 +81,27 @@ TEST(PrimeRange, RangesAtManyHeightsAgreeWithTheTest) {
         const List primes = primesInRange(lower, upper);
         ASSERT_EQ(primes, listByTest(lower, upper)) << lower << ".." << upper;
         ASSERT_EQ(countPrimesInRange(lower, upper), primes.size()) << lower << ".." << upper;
+    }
+}
+
+// Windows high up are pre-sieved and the survivors tested in batches; numbers that fool
+// the base-2 test must still be dropped there.
+TEST(PrimeRange, StrongPseudoprimesInsideTestedWindowsAreDropped) {
+    std::vector<Number> pseudoprimes{341550071728321ULL, 3825123056546413051ULL, 3474749660383ULL,
+                                     2152302898747ULL};
+    // Chernick numbers (6k+1)(12k+1)(18k+1) from about 2^40 up.
+    for (Number k = 2000; k < 190000 && pseudoprimes.size() < 16; ++k) {
+        const Number a = 6 * k + 1, b = 12 * k + 1, c = 18 * k + 1;
+        if (isPrimeNumber(a) && isPrimeNumber(b) && isPrimeNumber(c)) {
+            pseudoprimes.push_back(a * b * c);
+        }
+    }
+    ASSERT_GT(pseudoprimes.size(), 8U);
+    for (const Number n : pseudoprimes) {
+        const List primes = primesInRange(n - 600, n + 600);
+        ASSERT_EQ(primes, listByTest(n - 600, n + 600)) << n;
+        ASSERT_EQ(std::count(primes.begin(), primes.end(), n), 0) << n;
+        ASSERT_EQ(countPrimesInRange(n, n), 0U) << n;
     }
 }
 

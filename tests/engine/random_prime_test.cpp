@@ -59,10 +59,12 @@ TEST(RandomStartRange, TellingRows) {
     EXPECT_EQ(randomStartRange(20), (StartRange{10000000000000000000ULL, 18446744073709550615ULL}));
     for (int n = 2; n <= 19; ++n) {
         const StartRange range = randomStartRange(n);
-        EXPECT_EQ(std::to_string(range.low),
-                  "1" + std::string(static_cast<std::size_t>(n - 1), '0'));
-        EXPECT_EQ(std::to_string(range.high),
-                  "9" + std::string(static_cast<std::size_t>(n - 1), '0'));
+        std::string low(static_cast<std::size_t>(n), '0');
+        std::string high = low;
+        low[0] = '1';
+        high[0] = '9';
+        EXPECT_EQ(std::to_string(range.low), low);
+        EXPECT_EQ(std::to_string(range.high), high);
     }
     EXPECT_THROW(randomStartRange(0), std::invalid_argument);
     EXPECT_THROW(randomStartRange(21), std::invalid_argument);
