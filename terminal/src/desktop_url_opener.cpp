@@ -8,6 +8,14 @@ DesktopURLOpener::DesktopURLOpener(EnvironmentLookup environment)
     : environment_(std::move(environment)) {}
 
 bool DesktopURLOpener::openURL(const std::string& url) {
+    const bool opened = open(url);
+    if (!opened && failureObserver_) {
+        failureObserver_(url);
+    }
+    return opened;
+}
+
+bool DesktopURLOpener::open(const std::string& url) const {
     const bool desktop = isSetAndNonEmpty(environment_, "DISPLAY") ||
                          isSetAndNonEmpty(environment_, "WAYLAND_DISPLAY");
     // An address starting with '-' would be read as an option.

@@ -60,6 +60,14 @@ std::optional<std::string> DocumentFileSaver::folder() const {
 }
 
 std::optional<std::string> DocumentFileSaver::saveText(const std::string& text) {
+    std::optional<std::string> path = write(text);
+    if (path && saveObserver_) {
+        saveObserver_(*path);
+    }
+    return path;
+}
+
+std::optional<std::string> DocumentFileSaver::write(const std::string& text) const {
     const std::optional<std::string> directory = folder();
     if (!directory) {
         return std::nullopt;

@@ -19,13 +19,20 @@ public:
 
     std::optional<std::string> saveText(const std::string& text) override;
 
+    // Told of each file written, so the screen can say where it went.
+    void setSaveObserver(std::function<void(const std::string& path)> observer) {
+        saveObserver_ = std::move(observer);
+    }
+
     static Clock defaultClock();
 
 private:
     std::optional<std::string> folder() const;
+    std::optional<std::string> write(const std::string& text) const;
 
     EnvironmentLookup environment_;
     Clock clock_;
+    std::function<void(const std::string&)> saveObserver_;
 };
 
 } // namespace quorvex

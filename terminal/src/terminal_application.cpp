@@ -1,0 +1,71 @@
+#include "terminal/terminal_application.hpp"
+
+#include "app/application_main.hpp"
+#include "platform/ui_application.hpp"
+#include "terminal/desktop_url_opener.hpp"
+#include "terminal/document_file_saver.hpp"
+#include "terminal/event_loop.hpp"
+#include "terminal/system_pasteboard.hpp"
+#include "terminal/terminal_display_sleep.hpp"
+#include "terminal/xdg_mail_service.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+
+namespace quorvex {
+
+namespace {
+
+// The real services, reporting what the user should know on the status line.
+PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSession& session,
+                              InteractionState& state) {
+    auto pasteboard = std::make_shared<SystemPasteboard>(
+        environment, [&session](std::string_view bytes) { session.writeRaw(bytes); });
+    pasteboard->setCopyObserver([&state](bool confirmed) {
+        state.setStatus(confirmed ? "Copied"
+                                  : "Sent to the terminal's clipboard (OSC 52), unconfirmed");
+    });
+    auto opener = std::make_shared<DesktopURLOpener>(environment);
+    opener->setFailureObserver(
+        [&state](const std::string& url) { state.setStatus("Open in a browser: " + url); });
+    auto saver = std::make_shared<DocumentFileSaver>(environment);
+    saver->setSaveObserver([&state](const std::string& path) { state.setStatus("Saved " + path); });
+    return PlatformServices{pasteboard, opener,
+                            std::make_shared<XdgMailService>(environment, session), saver,
+                            std::make_shared<TerminalDisplaySleep>()};
+}
+
+int run(std::vector<std::string> arguments) {
+    const EnvironmentLookup environment = processEnvironment();
+    TerminalSession session(environment);
+    const TerminalTheme theme(detectAppearance(environment), session.colorMode());
+    InteractionState state;
+    const LaunchedApplication launched =
+        launchApplication(std::move(arguments), makeServices(environment, session, state));
+    if (launched.window) {
+        launched.window->setUserInterfaceStyle(theme.interfaceStyle());
+    }
+    EventLoop loop(session, theme, state);
+    loop.run([] { return UIApplication::sharedApplication().keyWindow(); });
+    return 0;
+}
+
+} // namespace
+
+int runTerminalApplication(int argc, char** argv) {
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        std::fputs("quorvex: the application needs a terminal; in scripts use a command, such "
+                   "as `quorvex check 91` (see `quorvex --help`)\n",
+                   stderr);
+        return 1;
+    }
+    try {
+        return run(std::vector<std::string>(argv, argv + argc));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorvex: %s\n", error.what());
+        return 1;
+    }
+}
+
+} // namespace quorvex
