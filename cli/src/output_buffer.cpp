@@ -1,59 +1,32 @@
 #include "cli/output_buffer.hpp"
 
-#include "cli/cli_tuning.hpp"
-
-#include <array>
-#include <charconv>
-
 namespace quorvex::cli {
 
 OutputBuffer::OutputBuffer(OutputChannel& channel, bool flushEachLine)
-    : channel_(channel), flushEachLine_(flushEachLine) {
-    pending_.reserve(kOutputBufferSize + 256);
-}
+    : channel_(channel), flushEachLine_(flushEachLine),
+      data_(std::make_unique_for_overwrite<char[]>(kOutputBufferSize)) {}
 
 OutputBuffer::~OutputBuffer() {
     flush();
 }
 
-void OutputBuffer::append(std::string_view text) {
-    if (ok()) {
-        pending_.append(text);
-        flushWhenFull();
-    }
-}
-
-void OutputBuffer::append(char character) {
-    if (ok()) {
-        pending_.push_back(character);
-        flushWhenFull();
-    }
-}
-
-void OutputBuffer::appendNumber(std::uint64_t number) {
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    append(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-}
-
-void OutputBuffer::endLine() {
-    append('\n');
-    if (flushEachLine_) {
-        flush();
-    }
-}
-
 WriteStatus OutputBuffer::flush() {
-    if (ok() && !pending_.empty()) {
-        status_ = channel_.write(pending_);
+    // After a failure the bytes are dropped, so the buffer never fills up.
+    if (ok() && used_ != 0) {
+        status_ = channel_.write(std::string_view(data_.get(), used_));
     }
-    pending_.clear();
+    used_ = 0;
     return status_;
 }
 
-void OutputBuffer::flushWhenFull() {
-    if (pending_.size() >= kOutputBufferSize) {
-        flush();
+// Text that does not fit what is left: flush, then keep it, or write it straight through
+// when it is larger than the whole buffer.
+void OutputBuffer::appendLarge(std::string_view text) {
+    flush();
+    if (text.size() <= kOutputBufferSize) {
+        append(text);
+    } else if (ok()) {
+        status_ = channel_.write(text);
     }
 }
 

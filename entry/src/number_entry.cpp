@@ -87,7 +87,8 @@ std::optional<Number> convertEntryText(std::string_view trimmed) noexcept {
             return std::nullopt;
         }
         const auto digit = static_cast<Number>(character - '0');
-        if (value > (kHighestNumber - digit) / 10) {
+        if (value > kHighestNumber / 10 ||
+            (value == kHighestNumber / 10 && digit > kHighestNumber % 10)) {
             return std::nullopt;
         }
         value = value * 10 + digit;
