@@ -89,10 +89,11 @@ void EntryViewController::presentEntryAlert(const std::shared_ptr<UIAlertControl
 }
 
 void EntryViewController::enqueueEntryAlert(AlertReason reason, Number value) {
-    DispatchQueue::main().asyncBlock(
-        [self = sharedAs<EntryViewController>(), alert = makeAlert(reason, value)] {
-            self->presentEntryAlert(alert);
-        });
+    // The alert is built in the block: toolkit objects are made on the main thread only, and
+    // this may be called from the work's queue.
+    DispatchQueue::main().asyncBlock([self = sharedAs<EntryViewController>(), reason, value] {
+        self->presentEntryAlert(makeAlert(reason, value));
+    });
 }
 
 void EntryViewController::runInBackground(DispatchQueue::Block work) {

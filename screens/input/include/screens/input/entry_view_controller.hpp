@@ -71,7 +71,8 @@ protected:
     void setBusy(bool busy);
     // Lays out the alert, clears the busy state and presents the alert over this screen.
     void presentEntryAlert(const std::shared_ptr<UIAlertController>& alert);
-    // presentEntryAlert with the catalogue's alert, on a later turn of the main queue.
+    // presentEntryAlert with the catalogue's alert, on a later turn of the main queue. Any
+    // thread: the work uses it for an answer that is an alert.
     void enqueueEntryAlert(AlertReason reason, Number value = 0);
 
     // Submits the work to a new serial queue labelled "download" of user-initiated quality.
