@@ -43,7 +43,7 @@ inline constexpr std::uint64_t kLargeSegmentSieveLimit = 1U << 20;
 // below) and every survivor above the square of that bound gets the probable-prime test.
 inline constexpr std::uint64_t kAlwaysFullSieveLimit = 1U << 16;
 inline constexpr std::uint64_t kFullSieveRatio = 10;
-inline constexpr std::uint64_t kPartialSieveDivisor = 2;
+inline constexpr std::uint64_t kPartialSieveDivisor = 16;
 inline constexpr std::uint64_t kMinSieveLimit = 1U << 10;
 // The largest sieving prime kept in memory (4 to 16 bytes each).
 inline constexpr std::uint64_t kMaxSieveLimit = 1U << 26;
