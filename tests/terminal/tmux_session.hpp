@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+// A private tmux server running one program in an 80×24 pane, for end-to-end runs of the
+// application in a real terminal. Every wait polls the pane until a condition holds, within
+// a bound.
+class TmuxSession {
+public:
+    static std::optional<std::string> tmuxPath();
+
+    // Starts the program (argv) with the given environment settings (NAME=value, or -u NAME
+    // pairs as env(1) takes them) in a new server named after the test.
+    TmuxSession(const std::string& name, const std::vector<std::string>& environment,
+                const std::vector<std::string>& program);
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    bool started() const { return started_; }
+
+    // Keys as tmux names them ("Enter", "Escape", "9").
+    void sendKeys(const std::vector<std::string>& keys);
+    std::string screen();
+    // Waits until the screen satisfies the condition; answers whether it did in time.
+    bool waitForScreen(const std::function<bool(const std::string&)>& condition,
+                       std::chrono::milliseconds bound = std::chrono::seconds(10));
+    bool waitForText(const std::string& text,
+                     std::chrono::milliseconds bound = std::chrono::seconds(10));
+    // The program's exit status once it has ended, waiting for that within the bound.
+    std::optional<int> waitForExit(std::chrono::milliseconds bound = std::chrono::seconds(10));
+    // What the program put on tmux's clipboard (OSC 52 becomes a paste buffer).
+    std::optional<std::string>
+    waitForPasteBuffer(std::chrono::milliseconds bound = std::chrono::seconds(10));
+
+private:
+    std::optional<std::string> tmux(std::vector<std::string> arguments);
+
+    std::string tmux_;
+    std::string socket_;
+    bool started_ = false;
+};
+
+} // namespace quorvex
