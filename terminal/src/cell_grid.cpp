@@ -57,7 +57,10 @@ void CellGrid::putGrapheme(int x, int y, const Grapheme& grapheme, Style style,
         return;
     }
     if (keepBackground && style.background.isDefault) {
-        style.background = cellAt(x, y).style.background;
+        // Without colours, reverse video is the background, and is kept the same way.
+        const Style& under = cellAt(x, y).style;
+        style.background = under.background;
+        style.attributes |= under.attributes & kAttrReverse;
     }
     if (grapheme.width == 2 && !visible(x + 1, y)) {
         // Half a wide character cannot be shown: a blank stands in for the visible half.

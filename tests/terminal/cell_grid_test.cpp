@@ -65,6 +65,21 @@ TEST(CellGridTest, BoxesInThreeLineStyles) {
                              "└──┘╰──╯┗━━┛\n");
 }
 
+TEST(CellGridTest, TextKeepsTheBackgroundUnderIt) {
+    CellGrid grid(6, 1);
+    const Color green = Color::rgb(48, 209, 88);
+    grid.fill(Rect{0, 0, 3, 1}, Style{{}, green, kAttrNone});
+    grid.fill(Rect{3, 0, 3, 1}, Style{{}, {}, kAttrReverse});
+    grid.drawText(1, 0, "✓", kBold);
+    grid.drawText(4, 0, "x", kBold);
+    grid.drawText(0, 0, "y", Style{{}, Color::rgb(1, 2, 3), kAttrNone});
+    EXPECT_EQ(grid.at(1, 0).style.background, green);
+    EXPECT_EQ(grid.at(4, 0).style.attributes, kAttrBold | kAttrReverse);
+    EXPECT_EQ(grid.at(0, 0).style.background, Color::rgb(1, 2, 3)) << "a set background wins";
+    grid.fill(Rect{0, 0, 6, 1}, Style{});
+    EXPECT_TRUE(grid.at(1, 0).style.background.isDefault) << "fill sets the background";
+}
+
 TEST(CellGridTest, HighlightKeepsTextAndAddsStyle) {
     CellGrid grid(6, 1);
     grid.drawText(0, 0, "Check", kBold);

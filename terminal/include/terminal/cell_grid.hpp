@@ -55,7 +55,7 @@ public:
     // Draws one line of text from (x, y); returns the columns it advanced, clipped ones
     // included, so callers can lay out what follows. Line breaks count as blanks. Text with
     // the terminal's default background keeps the background already there (a tile's colour
-    // under its symbol); fill() is what sets a background.
+    // under its symbol, or reverse video where colours are off); fill() sets a background.
     int drawText(int x, int y, std::string_view text, const Style& style);
     // Draws text cut to maxWidth columns, ending in "…" when it had to be cut.
     int drawTextFitted(int x, int y, std::string_view text, const Style& style, int maxWidth);
