@@ -208,6 +208,18 @@ TEST_F(KeyMappingTest, MouseClicksRowsAndWheelsTheCursorUntilSwitchedOff) {
     EXPECT_EQ(menu->selectedRows, std::vector<NSInteger>{4}) << "clicks ignored with mouse off";
 }
 
+TEST_F(KeyMappingTest, ArrowsTurnThePickerAndTellItsDelegate) {
+    showMenu();
+    auto screen = std::make_shared<TestPickerScreen>();
+    harness.navigationController()->pushViewControllerAnimated(screen, true);
+    harness.settle();
+    send("\x1b[Bjk\x1b[A\x1b[A\x1b[A\x1b[A");
+    EXPECT_EQ(screen->chosenRows, (std::vector<NSInteger>{3, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(screen->picker->selectedRowInComponent(0), 0) << "the wheel stops at its end";
+    send("\x1b[<65;30;5M");
+    EXPECT_EQ(screen->picker->selectedRowInComponent(0), 1) << "the mouse wheel turns it too";
+}
+
 TEST_F(KeyMappingTest, ClickOnTheBackItemPops) {
     openEntryScreen();
     send("\x1b[<0;3;1M");

@@ -183,6 +183,22 @@ TEST_F(RendererTest, OpenMenuBoxSitsUnderItsItem) {
         << "the first action is highlighted";
 }
 
+TEST_F(RendererTest, PickerAsAWheelAroundTheSelectedRow) {
+    showMenu();
+    auto screen = std::make_shared<TestPickerScreen>();
+    harness.navigationController()->pushViewControllerAnimated(screen, true);
+    harness.settle();
+    render();
+    EXPECT_EQ(grid->rowText(2), "                1 digit");
+    EXPECT_EQ(grid->rowText(3), "               2 digits");
+    EXPECT_EQ(grid->rowText(4), "             › 3 digits  ‹");
+    EXPECT_EQ(grid->rowText(5), "               4 digits");
+    EXPECT_EQ(grid->rowText(6), "               5 digits");
+    EXPECT_TRUE(grid->at(17, 4).style.attributes & kAttrBold);
+    EXPECT_EQ(grid->at(17, 4).style.background, theme.highlightBackground()) << "in focus";
+    EXPECT_TRUE(grid->at(17, 3).style.attributes & kAttrDim);
+}
+
 TEST_F(RendererTest, TooSmallTerminalShowsAMessage) {
     showMenu();
     EXPECT_EQ(render(30, 8), "\n"

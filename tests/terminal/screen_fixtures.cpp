@@ -171,6 +171,39 @@ void TestResultScreen::sharePressed() {
     ++shares;
 }
 
+void TestPickerScreen::loadView() {
+    auto root = std::make_shared<UIView>();
+    root->setLayout(ViewLayout{LayoutAxis::vertical, 1, LayoutAlignment::center, std::nullopt,
+                               std::nullopt, false});
+    picker = std::make_shared<UIPickerView>();
+    const auto self = sharedAs<TestPickerScreen>();
+    picker->setDataSource(std::static_pointer_cast<UIPickerViewDataSource>(self));
+    picker->setDelegate(std::static_pointer_cast<UIPickerViewDelegate>(self));
+    root->addSubview(picker);
+    setView(root);
+    picker->selectRowInComponentAnimated(2, 0, false);
+}
+
+NSInteger TestPickerScreen::numberOfComponentsInPickerView(UIPickerView& /*picker*/) {
+    return 1;
+}
+
+NSInteger TestPickerScreen::pickerViewNumberOfRowsInComponent(UIPickerView& /*picker*/,
+                                                              NSInteger /*component*/) {
+    return 20;
+}
+
+std::optional<std::string>
+TestPickerScreen::pickerViewTitleForRowForComponent(UIPickerView& /*picker*/, NSInteger row,
+                                                    NSInteger /*component*/) {
+    return std::to_string(row + 1) + (row == 0 ? " digit" : " digits");
+}
+
+void TestPickerScreen::pickerViewDidSelectRowInComponent(UIPickerView& /*picker*/, NSInteger row,
+                                                         NSInteger /*component*/) {
+    chosenRows.push_back(row);
+}
+
 std::vector<TestMenuScreen::Row> applicationMenuRows() {
     return {{"Check", "checkmark", UIColor::systemGreenColor()},
             {"List", "arrow.up.and.down", UIColor::systemPurpleColor()},

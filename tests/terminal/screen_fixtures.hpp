@@ -83,6 +83,23 @@ public:
     int shares = 0;
 };
 
+class TestPickerScreen : public UIViewController,
+                         public UIPickerViewDataSource,
+                         public UIPickerViewDelegate {
+public:
+    void loadView() override;
+    NSInteger numberOfComponentsInPickerView(UIPickerView& picker) override;
+    NSInteger pickerViewNumberOfRowsInComponent(UIPickerView& picker, NSInteger component) override;
+    std::optional<std::string> pickerViewTitleForRowForComponent(UIPickerView& picker,
+                                                                 NSInteger row,
+                                                                 NSInteger component) override;
+    void pickerViewDidSelectRowInComponent(UIPickerView& picker, NSInteger row,
+                                           NSInteger component) override;
+
+    std::shared_ptr<UIPickerView> picker;
+    std::vector<NSInteger> chosenRows;
+};
+
 std::vector<TestMenuScreen::Row> applicationMenuRows();
 
 // The styled verdict of 91: titles in body text, values bold in the accent colour.
