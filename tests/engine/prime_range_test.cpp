@@ -105,6 +105,26 @@ TEST(PrimeRange, StrongPseudoprimesInsideTestedWindowsAreDropped) {
     }
 }
 
+// A range spanning several sieve segments (each covers millions of numbers) gives the same
+// primes as its pieces, each of which fits one segment.
+TEST(PrimeRange, WideRangesAgreeWithTheirPieces) {
+    // Fully sieved with small or large segments, and pre-sieved with tested survivors.
+    const std::pair<Number, Number> ranges[] = {{1'000'000'000'000ULL, 17'000'000},
+                                                {Number{1} << 44, 17'000'000},
+                                                {Number{1} << 62, 8'000'000}};
+    for (const auto& [lower, width] : ranges) {
+        const List whole = primesInRange(lower, lower + width);
+        List pieces;
+        const Number piece = width / 10;
+        for (Number a = lower; a <= lower + width; a += piece + 1) {
+            const List part = primesInRange(a, std::min(a + piece, lower + width));
+            pieces.insert(pieces.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(whole, pieces) << lower;
+        EXPECT_EQ(countPrimesInRange(lower, lower + width), whole.size()) << lower;
+    }
+}
+
 TEST(PrimeRange, CountsOfKnownRanges) {
     EXPECT_EQ(countPrimesInRange(1, 100'000'000), 5'761'456U); // pi(10^8) and 1
     EXPECT_EQ(countPrimesInRange(1'000'000'000'000ULL, 1'000'010'000'000ULL),
