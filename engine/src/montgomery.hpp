@@ -25,14 +25,16 @@ public:
     Word multiply(Word a, Word b) const noexcept { return reduce(DoubleWord{a} * b); }
     Word square(Word a) const noexcept { return multiply(a, a); }
 
+    // The corrections below are masks, not branches: which way they go is random, and a
+    // mispredicted branch costs more than the whole operation.
     Word add(Word a, Word b) const noexcept {
-        const Word gap = n_ - b;
-        return a >= gap ? a - gap : a + b;
+        const Word gap = n_ - b; // a + b >= n exactly when a >= gap
+        return a - gap + (n_ & below(a, gap));
     }
-    Word subtract(Word a, Word b) const noexcept { return a >= b ? a - b : a - b + n_; }
+    Word subtract(Word a, Word b) const noexcept { return a - b + (n_ & below(a, b)); }
     Word twice(Word a) const noexcept { return add(a, a); }
     // a / 2 mod n, without forming a + n (which may not fit in 64 bits).
-    Word half(Word a) const noexcept { return (a & 1) == 0 ? a >> 1 : (a >> 1) + (n_ >> 1) + 1; }
+    Word half(Word a) const noexcept { return (a >> 1) + (((n_ >> 1) + 1) & (0 - (a & 1))); }
 
     // The Montgomery form of any 64-bit value (one 128-by-64 division).
     Word toForm(Word value) const noexcept {
@@ -60,8 +62,11 @@ private:
         const Word m = static_cast<Word>(t) * inverse_;
         const Word mnHigh = static_cast<Word>((DoubleWord{m} * n_) >> 64);
         const Word tHigh = static_cast<Word>(t >> 64);
-        return tHigh >= mnHigh ? tHigh - mnHigh : tHigh - mnHigh + n_;
+        return tHigh - mnHigh + (n_ & below(tHigh, mnHigh));
     }
+
+    // All ones when a < b, else zero.
+    static Word below(Word a, Word b) noexcept { return 0 - static_cast<Word>(a < b); }
 
     Word n_;
     Word inverse_;

@@ -55,7 +55,7 @@ public:
     std::uint64_t nextSegmentStart_ = 0;
     std::size_t segmentLength_ = 0;
     std::vector<SievingPrime> sievingPrimes_;
-    std::vector<std::uint8_t> segment_;  // padded with zero bytes to whole words
+    std::vector<std::uint8_t> segment_;        // padded with zero bytes to whole words
     std::unique_ptr<std::uint64_t[]> scratch_; // survivors to test, when counting
 };
 
