@@ -101,6 +101,7 @@ void resetApplication() {
     application.keyWindow_.reset();
     application.idleTimerDisabled_ = false;
     application.shortcutItems_.clear();
+    installedMainLoop() = nullptr;
 }
 
 int UIApplicationMain(std::vector<std::string> arguments,

@@ -90,20 +90,17 @@ bool UIWindow::chooseMenuAction(const std::shared_ptr<UIAction>& action) {
 }
 
 void UIWindow::setNeedsLayoutPass() {
-    if (layoutPending_) {
+    const std::weak_ptr<UIWindow> weakWindow = sharedAs<UIWindow>();
+    if (layoutPending_ || weakWindow.expired()) {
         return;
     }
     layoutPending_ = true;
-    const std::weak_ptr<UIWindow> weakWindow = sharedAs<UIWindow>();
     DispatchQueue::main().asyncBlock([weakWindow] {
-        const auto window = weakWindow.lock();
-        if (!window || window->inLayout_) {
-            return;
+        // Changes made during the pass ask for the next one.
+        if (const auto window = weakWindow.lock()) {
+            window->layoutPending_ = false;
+            window->layoutIfNeeded();
         }
-        window->layoutPending_ = false;
-        window->inLayout_ = true;
-        window->layoutIfNeeded();
-        window->inLayout_ = false;
     });
 }
 

@@ -68,7 +68,6 @@ private:
     UIUserInterfaceStyle style_ = UIUserInterfaceStyleLight;
     bool key_ = false;
     bool layoutPending_ = false;
-    bool inLayout_ = false;
 };
 
 } // namespace quorvex
