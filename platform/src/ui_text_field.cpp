@@ -74,7 +74,8 @@ bool UITextField::deleteBackward() {
 }
 
 bool UITextField::returnKeyPressed() {
-    if (!isFirstResponder()) {
+    // A disabled field may still hold the keyboard; its return key must not act while busy.
+    if (!isFirstResponder() || !isEnabled()) {
         return false;
     }
     const auto delegate = this->delegate();

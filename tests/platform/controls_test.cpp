@@ -201,6 +201,8 @@ TEST(TextField, TypingNeedsTheKeyboardAndAnEnabledField) {
 
     field->setEnabled(false);
     EXPECT_FALSE(field->insertText("1"));
+    EXPECT_FALSE(harness.pressReturn(*field)) << "the keyboard stays, but return is refused";
+    EXPECT_EQ(delegate->returns, 1);
     EXPECT_TRUE(field->resignFirstResponder());
     EXPECT_FALSE(field->becomeFirstResponder());
     EXPECT_FALSE(harness.pressReturn(*field));

@@ -244,12 +244,13 @@ TEST_F(CheckScreenTest, AnAnswerArrivingOverAnotherPresentationIsDropped) {
     EXPECT_TRUE(isIdle());
 }
 
-TEST_F(CheckScreenTest, WhileBusyTheButtonStartsNothing) {
+TEST_F(CheckScreenTest, WhileBusyNeitherTheButtonNorTheReturnKeyStartsAnything) {
     harness.holdSerialWork();
     enter("91");
     ASSERT_TRUE(harness.settle());
     ASSERT_TRUE(isBusy());
     EXPECT_FALSE(harness.tap(*button));
+    EXPECT_FALSE(field->returnKeyPressed());
     ASSERT_TRUE(harness.settle());
     EXPECT_EQ(harness.heldSerialWork().size(), 1U);
 }

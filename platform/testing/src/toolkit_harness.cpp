@@ -143,7 +143,7 @@ bool ToolkitHarness::clearText(UITextField& field) {
 }
 
 bool ToolkitHarness::pressReturn(UITextField& field) {
-    if (!field.isFirstResponder()) {
+    if (!field.isFirstResponder() || !field.isEnabled()) {
         return false;
     }
     field.returnKeyPressed();
