@@ -181,9 +181,14 @@ void ViewRenderer::drawTextField(UITextField& field, const Rect& area) {
     if (!field.isEnabled()) {
         style.attributes |= kAttrDim;
     }
-    if (text.empty() && !editing) {
-        grid_.drawTextFitted(area.x, area.y, field.placeholder().value_or(""), theme_.secondary(),
-                             area.width);
+    if (text.empty()) {
+        // The placeholder stays until typing starts, behind the cursor.
+        const int cursor = editing && field.isEnabled() ? 1 : 0;
+        grid_.drawTextFitted(area.x + cursor, area.y, field.placeholder().value_or(""),
+                             theme_.secondary(), area.width - cursor);
+        if (cursor != 0) {
+            grid_.fill(Rect{area.x, area.y, 1, 1}, Style{{}, {}, kAttrReverse});
+        }
     } else {
         // Show the end of a text longer than the field, where typing happens.
         const std::vector<Grapheme> graphemes = splitGraphemes(text);

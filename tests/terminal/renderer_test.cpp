@@ -99,6 +99,14 @@ TEST_F(RendererTest, InputScreenWithFieldAsALineAndButton) {
         << "the button in the screen's green";
 }
 
+TEST_F(RendererTest, EmptyFieldShowsItsPlaceholderBehindTheCursor) {
+    openEntryScreen();
+    render();
+    EXPECT_EQ(grid->rowText(2), "        Enter a number");
+    EXPECT_TRUE(grid->at(7, 2).style.attributes & kAttrReverse);
+    EXPECT_TRUE(grid->at(8, 2).style.attributes & kAttrDim);
+}
+
 TEST_F(RendererTest, BusyScreenShowsTheSpinnerAndDimmedControls) {
     const auto entry = openEntryScreen();
     entry->button->setEnabled(false);
