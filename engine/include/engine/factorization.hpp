@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/number.hpp"
+
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/number.hpp"
 
 namespace quorvex {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/number.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <stdexcept>
 #include <vector>
-
-#include "engine/number.hpp"
 
 namespace quorvex {
 

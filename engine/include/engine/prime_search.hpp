@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/number.hpp"
+
+#include <optional>
 
 namespace quorvex {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "engine/number.hpp"
+
+#include <cstdint>
 
 namespace quorvex {
 
