@@ -25,7 +25,8 @@ protected:
 
     void openCheckAndEnter91() {
         session->sendKeys({"Enter"});
-        ASSERT_TRUE(session->waitForText("Check")) << session->screen();
+        ASSERT_TRUE(session->waitForText("‹")) << "the Check screen, with its back item\n"
+                                               << session->screen();
         session->sendKeys({"9", "1", "Enter"});
         ASSERT_TRUE(session->waitForText("Factor:")) << session->screen();
     }
