@@ -9,7 +9,6 @@
 
 namespace quorvex {
 
-struct CellSize;
 
 // The terminal for the life of the application: ncursesw started on it (raw keys, no echo,
 // the alternate screen, the cursor hidden), mouse reports and bracketed paste switched on,
