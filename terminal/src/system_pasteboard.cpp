@@ -21,12 +21,12 @@ bool SystemPasteboard::copyWith(std::string_view tool, std::vector<std::string> 
 
 bool SystemPasteboard::setString(const std::string& text) {
     text_ = text;
-    terminalWriter_(escape::setClipboard(text));
+    const bool sentToTerminal = terminalWriter_(escape::setClipboard(text));
     const bool confirmed = copyWithTools(text);
     if (observer_) {
         observer_(confirmed);
     }
-    return confirmed;
+    return confirmed || sentToTerminal;
 }
 
 bool SystemPasteboard::copyWithTools(const std::string& text) const {

@@ -21,7 +21,7 @@ namespace {
 PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSession& session,
                               InteractionState& state) {
     auto pasteboard = std::make_shared<SystemPasteboard>(
-        environment, [&session](std::string_view bytes) { session.writeRaw(bytes); });
+        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); });
     pasteboard->setCopyObserver([&state](bool confirmed) {
         state.setStatus(confirmed ? "Copied"
                                   : "Sent to the terminal's clipboard (OSC 52), unconfirmed");

@@ -6,6 +6,7 @@
 #include "terminal/terminal_config.hpp"
 #include "terminal/terminal_restore.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <curses.h>
@@ -18,14 +19,18 @@ namespace quorvex {
 
 namespace {
 
-void writeAll(int fd, std::string_view bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
         if (written <= 0) {
-            return;
+            return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
 }
 
 int escapeDelayFrom(const EnvironmentLookup& environment) {
@@ -105,8 +110,8 @@ void TerminalSession::setMouseReporting(bool enabled) {
     writeRaw(enabled ? escape::kMouseOn : escape::kMouseOff);
 }
 
-void TerminalSession::writeRaw(std::string_view bytes) const {
-    writeAll(outputFd_, bytes);
+bool TerminalSession::writeRaw(std::string_view bytes) const {
+    return writeAll(outputFd_, bytes);
 }
 
 void TerminalSession::runSuspended(const std::function<void()>& work) {

@@ -75,11 +75,16 @@ protected:
     SystemPasteboard pasteboard(std::map<std::string, std::string> variables) {
         variables["PATH"] = tools.directory().string();
         return SystemPasteboard(environmentOf(std::move(variables)),
-                                [this](std::string_view bytes) { terminal += bytes; });
+                                [this](std::string_view bytes) {
+                                    terminal += bytes;
+                                    return terminalTakesBytes;
+                                });
     }
 
     FakeTools tools;
     std::string terminal;
+    bool terminalTakesBytes = true;
+    std::vector<bool> reported;
 };
 
 TEST_F(PasteboardTest, WaylandCopyIsConfirmedByWlCopy) {
@@ -103,17 +108,27 @@ TEST_F(PasteboardTest, XFallsBackFromXclipToXsel) {
     EXPECT_EQ(tools.input("xsel"), "The number 91 is not prime");
 }
 
-TEST_F(PasteboardTest, WithoutAConfirmingToolTheCopyIsNotReportedButKept) {
+TEST_F(PasteboardTest, WithoutAConfirmingToolTheTerminalRequestCarriesTheCopyUnconfirmed) {
     tools.add("wl-copy", 1);
     auto failing = pasteboard({{"WAYLAND_DISPLAY", "wayland-0"}});
-    EXPECT_FALSE(failing.setString("7"));
+    failing.setCopyObserver([this](bool confirmed) { reported.push_back(confirmed); });
+    EXPECT_TRUE(failing.setString("7"));
     auto console = pasteboard({});
-    EXPECT_FALSE(console.setString("907"));
+    console.setCopyObserver([this](bool confirmed) { reported.push_back(confirmed); });
+    EXPECT_TRUE(console.setString("907"));
     EXPECT_EQ(console.string(), "907");
     EXPECT_NE(terminal.find("\x1b]52;c;OTA3\a"), std::string::npos);
+    EXPECT_EQ(reported, (std::vector<bool>{false, false})) << "never said to be confirmed";
+    EXPECT_EQ(pasteboard({}).string(), std::nullopt);
+}
+
+TEST_F(PasteboardTest, FailsWhenNeitherAToolNorTheTerminalTookTheText) {
+    terminalTakesBytes = false;
     auto empty = pasteboard({{"DISPLAY", ":0"}});
     EXPECT_FALSE(empty.setString("5")) << "no X clipboard tool installed";
-    EXPECT_EQ(pasteboard({}).string(), std::nullopt);
+    EXPECT_EQ(empty.string(), "5") << "kept for the application's own pasteboard";
+    tools.add("xclip", 0);
+    EXPECT_TRUE(empty.setString("6"));
 }
 
 TEST(URLOpenerTest, OpensOnlyOnADesktop) {

@@ -12,11 +12,13 @@ namespace quorvex {
 
 // The pasteboard on the system clipboard: wl-copy under Wayland, xclip or xsel under X, and
 // always an OSC 52 request to the terminal as well, which reaches the clipboard of the
-// machine in front of the user even over ssh. Only a tool's exit status confirms a copy;
-// the terminal never answers OSC 52. The text is kept either way for string().
+// machine in front of the user even over ssh. A copy succeeds when a tool took the text or
+// the request reached the terminal; only a tool's exit status confirms it, since terminals
+// never answer OSC 52. The text is kept either way for string().
 class SystemPasteboard final : public PasteboardService {
 public:
-    using TerminalWriter = std::function<void(std::string_view bytes)>;
+    // Writes bytes to the terminal; false when they could not all be written.
+    using TerminalWriter = std::function<bool(std::string_view bytes)>;
 
     SystemPasteboard(EnvironmentLookup environment, TerminalWriter terminalWriter);
 

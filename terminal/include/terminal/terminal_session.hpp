@@ -9,7 +9,6 @@
 
 namespace quorvex {
 
-
 // The terminal for the life of the application: ncursesw started on it (raw keys, no echo,
 // the alternate screen, the cursor hidden), mouse reports and bracketed paste switched on,
 // and everything put back when the session ends, by whatever way (terminal_restore). Keys
@@ -37,7 +36,8 @@ public:
 
     void setMouseReporting(bool enabled);
     // Writes bytes past ncurses (the clipboard request).
-    void writeRaw(std::string_view bytes) const;
+    // False when the terminal did not take every byte.
+    bool writeRaw(std::string_view bytes) const;
 
     // Hands the terminal back while work runs, then takes it again and redraws everything.
     void runSuspended(const std::function<void()>& work) override;
