@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <poll.h>
 #include <unistd.h>
 
@@ -66,8 +67,13 @@ bool EventLoop::readInput(std::vector<InputEvent>& events) {
 
 bool EventLoop::dispatch(UIWindow& window, const std::vector<InputEvent>& events) {
     for (const InputEvent& event : events) {
-        if (input_.handle(window, frame_, event) == InputOutcome::Quit) {
+        const InputOutcome outcome = input_.handle(window, frame_, event);
+        if (outcome == InputOutcome::Quit) {
             return false;
+        }
+        if (outcome == InputOutcome::Suspend) {
+            // The terminal is given back before the stop and taken again after `fg`.
+            session_.runSuspended([] { ::raise(SIGTSTP); });
         }
         settleMainQueue();
         draw(window);

@@ -218,6 +218,11 @@ InputOutcome InputController::handleKey(UIWindow& window, const FrameMap& frame,
     if (key.key == Key::Control && key.text == "c") {
         return InputOutcome::Quit;
     }
+    // Raw mode keeps the terminal from turning Ctrl-Z into a stop; the shell's job control
+    // still works because the loop stops the process itself.
+    if (key.key == Key::Control && key.text == "z") {
+        return InputOutcome::Suspend;
+    }
     if (state_.helpVisible()) {
         state_.setHelpVisible(false);
         return InputOutcome::Handled;

@@ -81,6 +81,7 @@ const std::vector<std::string>& keyHelpLines() {
         "Home End      first or last row",
         "F2            mouse on or off (off lets you select text)",
         "F1 ?          these keys",
+        "Ctrl-Z        suspend (fg resumes)",
         "Ctrl-C        quit",
         "",
         "Letters are shortcuts only while no field takes typing.",

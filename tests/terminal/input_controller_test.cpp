@@ -190,6 +190,7 @@ TEST_F(KeyMappingTest, HelpKeysAndCtrlC) {
     send("\x1bOP");
     EXPECT_TRUE(state.helpVisible()) << "F1";
     EXPECT_EQ(send("\x03"), InputOutcome::Quit) << "Ctrl-C quits even with the help open";
+    EXPECT_EQ(send("\x1a"), InputOutcome::Suspend) << "Ctrl-Z";
 }
 
 TEST_F(KeyMappingTest, MouseClicksRowsAndWheelsTheCursorUntilSwitchedOff) {

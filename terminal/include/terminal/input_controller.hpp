@@ -13,7 +13,7 @@ namespace quorvex {
 class UITableView;
 class UITextField;
 
-enum class InputOutcome { Handled, Ignored, Quit };
+enum class InputOutcome { Handled, Ignored, Suspend, Quit };
 
 // Maps keys, clicks and pastes onto the toolkit, as a terminal user expects and as the phone
 // would have it done: arrows and j/k move in menus, tables and the picker; Enter activates
@@ -22,7 +22,7 @@ enum class InputOutcome { Handled, Ignored, Quit };
 // q goes back and quits on the main menu; m opens the navigation bar's menu; c copies the
 // selected row (the long press); typing goes to the first responder, and letters are
 // shortcuts only while no text field takes typing; F1 and ? show the keys; F2 switches the
-// mouse; Ctrl-C quits from anywhere.
+// mouse; Ctrl-Z suspends to the shell; Ctrl-C quits from anywhere.
 class InputController {
 public:
     explicit InputController(InteractionState& state);
