@@ -96,7 +96,10 @@ void UINavigationController::replaceStack(std::vector<std::shared_ptr<UIViewCont
     const auto newTop = topViewController();
     const bool visible = isVisible();
     if (newTop != oldTop && visible) {
-        newTop->loadViewIfNeeded();
+        // The new top loads before the old one hears it is leaving.
+        if (newTop) {
+            newTop->loadViewIfNeeded();
+        }
         if (oldTop) {
             oldTop->beginAppearanceTransition(false, animated);
         }

@@ -112,6 +112,18 @@ TEST_F(LifeCycle, PopToRootTellsOnlyTheVisibleScreens) {
     EXPECT_EQ(navigation->popViewControllerAnimated(false), nullptr);
 }
 
+TEST_F(LifeCycle, EmptyingAVisibleStackOnlyTellsTheOldTop) {
+    auto menu = screen("menu");
+    auto navigation = std::make_shared<UINavigationController>(menu);
+    harness.show(navigation);
+    log->clear();
+
+    navigation->setViewControllersAnimated({}, false);
+    EXPECT_EQ(navigation->topViewController(), nullptr);
+    ASSERT_TRUE(harness.settle());
+    EXPECT_EQ(takeLog(), (Log{"menu.viewWillDisappear", "menu.viewDidDisappear"}));
+}
+
 TEST_F(LifeCycle, PresentAndDismissLeaveASheetPresenterAlone) {
     auto input = screen("input");
     auto result = screen("result");
