@@ -37,7 +37,8 @@ bool isMainThread() {
 }
 
 // One serial queue's blocks and worker. The worker holds this state, so the queue's handle
-// can go while blocks are still pending.
+// can go while blocks are still pending; once the handle is gone the worker ends when idle,
+// and blocks released from holding later start a new one.
 struct DispatchQueue::SerialState {
     std::string label;
     DispatchQoS qos;
@@ -45,7 +46,6 @@ struct DispatchQueue::SerialState {
     std::condition_variable wakeUp;
     std::deque<Block> blocks;
     bool handleAlive = true;
-    std::size_t held = 0;
     bool workerRunning = false;
 };
 
@@ -91,9 +91,7 @@ void workerLoop(const std::shared_ptr<DispatchQueue::SerialState>& state) {
     }
     std::unique_lock lock(state->mutex);
     for (;;) {
-        state->wakeUp.wait(lock, [&] {
-            return !state->blocks.empty() || (!state->handleAlive && state->held == 0);
-        });
+        state->wakeUp.wait(lock, [&] { return !state->blocks.empty() || !state->handleAlive; });
         if (state->blocks.empty()) {
             state->workerRunning = false;
             return;
@@ -155,10 +153,6 @@ void DispatchQueue::asyncBlock(Block block) {
     {
         const std::lock_guard lock(work.mutex);
         if (work.holding) {
-            {
-                const std::lock_guard queueLock(state_->mutex);
-                ++state_->held;
-            }
             work.held.push_back(HeldEntry{state_, std::move(block)});
             return;
         }
@@ -191,10 +185,6 @@ std::size_t DispatchQueue::releaseHeldSerialWork(std::size_t count) {
         }
     }
     for (auto& entry : released) {
-        {
-            const std::lock_guard lock(entry.queue->mutex);
-            --entry.queue->held;
-        }
         enqueueOnWorker(entry.queue, std::move(entry.block));
     }
     return released.size();
