@@ -128,7 +128,7 @@ void UIViewController::presentViewControllerAnimatedCompletion(
     }
     const auto view = screen->view();
     if (window) {
-        window->addLayerView(view);
+        window->addSubview(view);
     }
     screen->beginAppearanceTransition(true, animated);
     finishPresentation(covers ? host.sharedAs<UIViewController>() : nullptr, screen,
@@ -186,7 +186,7 @@ void UIViewController::dismissViewControllerAnimatedCompletion(bool animated,
             for (const auto& screen : chain) {
                 screen->endAppearanceTransition();
             }
-            if (uncovers && hostShared) {
+            if (uncovers) {
                 hostShared->endAppearanceTransition();
             }
             if (completion) {

@@ -122,8 +122,4 @@ void UIWindow::clearFirstResponder(const UIResponder& responder) {
     }
 }
 
-void UIWindow::addLayerView(const std::shared_ptr<UIView>& view) {
-    addSubview(view);
-}
-
 } // namespace quorvex

@@ -104,7 +104,6 @@ protected:
     virtual std::vector<std::shared_ptr<UIViewController>> childViewControllersInView() const {
         return {};
     }
-    void setParentViewController(UIViewController* parent) { parent_ = parent; }
     static void adoptChild(UIViewController& parent, UIViewController& child) {
         child.parent_ = &parent;
     }

@@ -57,10 +57,8 @@ public:
 
 private:
     friend class UIView;
-    friend class UIViewController;
     bool setFirstResponder(const std::shared_ptr<UIResponder>& responder);
     void clearFirstResponder(const UIResponder& responder);
-    void addLayerView(const std::shared_ptr<UIView>& view);
 
     std::shared_ptr<UIViewController> root_;
     std::weak_ptr<UIResponder> firstResponder_;
