@@ -52,8 +52,8 @@ bool UIApplication::launch(std::shared_ptr<UIApplicationDelegate> delegate,
     if (window) {
         window->makeKeyAndVisible();
     }
-    // A quick action that launched the application arrives once more, unless the delegate
-    // answered that it took care of it.
+    // A quick action that launched the application is delivered once more when the delegate
+    // answers yes; answering no means it acted on the item itself.
     if (answer && options) {
         const auto found = options->find(UIApplicationLaunchOptionsShortcutItemKey);
         if (found != options->end()) {

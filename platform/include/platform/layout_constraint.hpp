@@ -21,8 +21,8 @@ enum NSLayoutAttribute {
 };
 
 // One equation between two view attributes: first = second + constant, or first = constant.
-// Active constraints are installed on the closest common ancestor of their views; the
-// front end reads them to place views that are laid out by constraints.
+// Active constraints are installed on the closest common ancestor of their views, where they
+// can be read back (UIView::constraints); the front end places views by ViewLayout instead.
 class NSLayoutConstraint : public NSObject {
 public:
     NSLayoutConstraint(std::weak_ptr<UIView> firstItem, NSLayoutAttribute firstAttribute,
