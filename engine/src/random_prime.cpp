@@ -1,8 +1,7 @@
 #include "engine/random_prime.hpp"
 
-#include "engine/primality.hpp"
+#include "engine/prime_search.hpp"
 #include "montgomery.hpp"
-#include "wheel.hpp"
 
 #include <array>
 #include <cerrno>
@@ -46,14 +45,6 @@ constexpr std::array<Number, 20> kPowersOfTen = [] {
     return powers;
 }();
 
-// The first prime at or above n; callers keep n at most 18446744073709550615.
-Number firstPrimeFrom(Number n) noexcept {
-    while (!isPrimeNumber(n)) {
-        ++n;
-    }
-    return n;
-}
-
 } // namespace
 
 RandomSource& systemRandomSource() {
@@ -92,7 +83,9 @@ Number uniformRandom(Number low, Number high, RandomSource& source) {
 
 Number randomPrime(int digitCount, RandomSource& source) {
     const StartRange range = randomStartRange(digitCount);
-    return firstPrimeFrom(uniformRandom(range.low, range.high, source));
+    // Starts are at least 2 and at most 2^64 - 1001, well below the largest prime, so there
+    // is always a prime at or above the start.
+    return *findNextPrime(uniformRandom(range.low, range.high, source) - 1);
 }
 
 } // namespace quorvex
