@@ -29,7 +29,6 @@ public:
     std::uint64_t count();
 
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
-    std::uint64_t sieveLimit() const noexcept { return sieveLimit_; }
 
     struct SievingPrime {
         std::uint64_t offset;      // global byte of the next multiple to cross off
@@ -38,6 +37,7 @@ public:
         std::uint8_t wheelIndex;   // wheel index of the cofactor of the next multiple
     };
 
+private:
     void addSievingPrimes();
     void addSievingPrime(std::uint32_t prime);
     void fillFromPattern(std::size_t length);
