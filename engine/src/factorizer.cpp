@@ -66,6 +66,26 @@ std::uint64_t rhoWithPolynomial(const Montgomery& m, Word c) noexcept {
     return g;
 }
 
+// Any factor d of odd composite n with 1 < d < n. Requires n to have no factor below 128.
+std::uint64_t findFactor(std::uint64_t n) noexcept {
+    const std::uint64_t root = integerSquareRoot(n);
+    if (root * root == n) {
+        return root;
+    }
+    if (n >= tuning::kEcmFrom) {
+        if (const std::uint64_t divisor = ecmFindFactor(n); divisor != 0) {
+            return divisor;
+        }
+    }
+    const Montgomery m(n);
+    for (Word c = m.one();; c = m.add(c, m.one())) {
+        const std::uint64_t divisor = rhoWithPolynomial(m, c);
+        if (divisor != n) {
+            return divisor;
+        }
+    }
+}
+
 bool isPrimeRough(std::uint64_t n) noexcept {
     constexpr std::uint64_t kTrialBound = smallPrimeAt(tuning::kFactorTrialPrimeCount + 1);
     return n < kTrialBound * kTrialBound || passesBailliePsw(n);
@@ -92,25 +112,6 @@ void splitRough(std::uint64_t n, FactorList& factors) noexcept {
 
 void FactorList::sortAscending() noexcept {
     std::sort(values_.begin(), values_.begin() + size_);
-}
-
-std::uint64_t findFactor(std::uint64_t n) noexcept {
-    const std::uint64_t root = integerSquareRoot(n);
-    if (root * root == n) {
-        return root;
-    }
-    if (n >= tuning::kEcmFrom) {
-        if (const std::uint64_t divisor = ecmFindFactor(n); divisor != 0) {
-            return divisor;
-        }
-    }
-    const Montgomery m(n);
-    for (Word c = m.one();; c = m.add(c, m.one())) {
-        const std::uint64_t divisor = rhoWithPolynomial(m, c);
-        if (divisor != n) {
-            return divisor;
-        }
-    }
 }
 
 void factorize(std::uint64_t n, FactorList& factors) noexcept {

@@ -1,8 +1,8 @@
 #pragma once
 
 // Complete factorization into a fixed-capacity list: trial division by the small primes,
-// then a split of what is left into primes with a factor finder (square root, Pollard-Brent
-// rho), each piece checked with the Baillie-PSW test. Allocates nothing.
+// then a split of what is left into primes with a factor finder (square root, elliptic
+// curves, Pollard-Brent rho), each piece checked with the Baillie-PSW test. Allocates nothing.
 
 #include <array>
 #include <cstddef>
@@ -31,8 +31,5 @@ void factorize(std::uint64_t n, FactorList& factors) noexcept;
 
 // The smallest prime factor of an odd composite n that has no prime factor below 128.
 std::uint64_t smallestFactorOfRoughComposite(std::uint64_t n) noexcept;
-
-// Any factor d of odd composite n with 1 < d < n. Requires n to have no factor below 128.
-std::uint64_t findFactor(std::uint64_t n) noexcept;
 
 } // namespace quorvex::detail
