@@ -33,26 +33,10 @@ public:
     }
     Word subtract(Word a, Word b) const noexcept { return a - b + (n_ & below(a, b)); }
     Word twice(Word a) const noexcept { return add(a, a); }
-    // a / 2 mod n, without forming a + n (which may not fit in 64 bits).
-    Word half(Word a) const noexcept { return (a >> 1) + (((n_ >> 1) + 1) & (0 - (a & 1))); }
 
     // The Montgomery form of any 64-bit value (one 128-by-64 division).
     Word toForm(Word value) const noexcept {
         return static_cast<Word>((DoubleWord{value % n_} << 64) % n_);
-    }
-    Word fromForm(Word a) const noexcept { return reduce(a); }
-
-    // base^exponent for a base in Montgomery form.
-    Word power(Word base, Word exponent) const noexcept {
-        Word result = one_;
-        while (exponent != 0) {
-            if ((exponent & 1) != 0) {
-                result = multiply(result, base);
-            }
-            base = square(base);
-            exponent >>= 1;
-        }
-        return result;
     }
 
 private:
