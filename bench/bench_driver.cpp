@@ -1,24 +1,19 @@
 // Runs one engine workload for bench/peers, so it can be timed against peer tools.
 //
-//   quorvex_bench_driver factor            numbers on stdin; prints "n: p q ..." like factor(1)
 //   quorvex_bench_driver check             numbers on stdin; prints the count of primes and
 //                                          the time per number of the checks alone (stderr)
-//   quorvex_bench_driver count A B         prints the number of primes in [A, B] (1 included)
 //   quorvex_bench_driver list A B          builds the list of [A, B]; prints its length
 //   quorvex_bench_driver next N COUNT      COUNT next-prime searches from N, N+1000, ...
 //   quorvex_bench_driver previous N COUNT  COUNT previous-prime searches from N, N-1000, ...
 //   quorvex_bench_driver random DIGITS COUNT  COUNT random primes of DIGITS digits
 // The last three print a checksum and the processor time per call (stderr).
 
-#include "engine/factorization.hpp"
 #include "engine/primality.hpp"
 #include "engine/prime_range.hpp"
 #include "engine/prime_search.hpp"
 #include "engine/random_prime.hpp"
 
 #include <cstdio>
-#include <cstring>
-#include <iostream>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -52,22 +47,6 @@ void reportPerCall(double start, std::size_t calls) {
     std::fprintf(stderr, "%.3f us per call\n", seconds * 1e6 / static_cast<double>(calls));
 }
 
-int factorNumbers() {
-    std::string out;
-    char buffer[32];
-    for (const Number n : readNumbers()) {
-        out.append(buffer,
-                   static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%lu:", n)));
-        for (const Number p : quorvex::primeFactors(n)) {
-            out.append(buffer,
-                       static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, " %lu", p)));
-        }
-        out += '\n';
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
-}
-
 int checkNumbers() {
     const std::vector<Number> numbers = readNumbers();
     const double start = cpuSeconds();
@@ -97,15 +76,8 @@ int repeat(std::size_t count, Step step) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     try {
-        if (mode == "factor") {
-            return factorNumbers();
-        }
         if (mode == "check") {
             return checkNumbers();
-        }
-        if (mode == "count" && argc == 4) {
-            std::printf("%lu\n", quorvex::countPrimesInRange(parse(argv[2]), parse(argv[3])));
-            return 0;
         }
         if (mode == "list" && argc == 4) {
             const auto list = quorvex::primesInRange(parse(argv[2]), parse(argv[3]));
