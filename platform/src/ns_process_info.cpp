@@ -1,22 +1,6 @@
 #include "platform/ns_process_info.hpp"
 
-#include <mutex>
-
 namespace quorvex {
-
-namespace {
-
-std::mutex& argumentsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::vector<std::string>& storedArguments() {
-    static std::vector<std::string> arguments;
-    return arguments;
-}
-
-} // namespace
 
 NSProcessInfo& NSProcessInfo::processInfo() {
     static NSProcessInfo info;
@@ -24,13 +8,13 @@ NSProcessInfo& NSProcessInfo::processInfo() {
 }
 
 std::vector<std::string> NSProcessInfo::arguments() const {
-    const std::lock_guard lock(argumentsMutex());
-    return storedArguments();
+    const std::lock_guard lock(mutex_);
+    return arguments_;
 }
 
 void NSProcessInfo::setArguments(std::vector<std::string> arguments) {
-    const std::lock_guard lock(argumentsMutex());
-    storedArguments() = std::move(arguments);
+    const std::lock_guard lock(mutex_);
+    arguments_ = std::move(arguments);
 }
 
 } // namespace quorvex

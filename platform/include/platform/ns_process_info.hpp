@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ public:
 
 private:
     NSProcessInfo() = default;
+
+    // Guarded so that any thread may read the arguments.
+    mutable std::mutex mutex_;
+    std::vector<std::string> arguments_;
 };
 
 } // namespace quorvex
