@@ -9,6 +9,19 @@
 
 namespace quorvex::cli {
 
+namespace {
+
+void appendNumbers(OutputBuffer& out, std::span<const Number> numbers, char separator) {
+    for (std::size_t index = 0; index < numbers.size(); ++index) {
+        if (index != 0) {
+            out.append(separator);
+        }
+        out.appendNumber(numbers[index]);
+    }
+}
+
+} // namespace
+
 void AnswerWriter::checked(const PrimalityResult& result) {
     switch (format_) {
     case OutputFormat::sentence:
@@ -45,12 +58,7 @@ void AnswerWriter::factorized(Number number, std::span<const Number> factors) {
         out_.append("{\"number\":");
         out_.appendNumber(number);
         out_.append(",\"factors\":[");
-        for (std::size_t index = 0; index < factors.size(); ++index) {
-            if (index != 0) {
-                out_.append(',');
-            }
-            out_.appendNumber(factors[index]);
-        }
+        appendNumbers(out_, factors, ',');
         out_.append("],\"factorTexts\":[");
         const std::vector<std::string> texts = makeFactorTexts(factors, superscriptDigits());
         for (std::size_t index = 0; index < texts.size(); ++index) {
@@ -63,12 +71,7 @@ void AnswerWriter::factorized(Number number, std::span<const Number> factors) {
         break;
     }
     case OutputFormat::plain:
-        for (std::size_t index = 0; index < factors.size(); ++index) {
-            if (index != 0) {
-                out_.append(' ');
-            }
-            out_.appendNumber(factors[index]);
-        }
+        appendNumbers(out_, factors, ' ');
         break;
     }
     out_.endLine();
