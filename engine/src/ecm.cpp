@@ -154,17 +154,13 @@ Word stageTwo(const Montgomery& m, const Curve& curve, Point q) {
     return product;
 }
 
-std::uint64_t gcdWith(std::uint64_t a, std::uint64_t n) {
-    return std::gcd(a, n);
-}
-
 } // namespace
 
 std::uint64_t ecmFindFactor(std::uint64_t n) noexcept {
     const Montgomery m(n);
     for (std::uint64_t sigma = 6; sigma < 6 + tuning::kEcmMaxCurves; ++sigma) {
-        // Suyama: u = s^2 - 5, v = 4s, start (u^3 : v^3), (A + 2) / 4 = (v - u)^3 (3u + v) / (16
-        // u^3 v).
+        // Suyama: u = s^2 - 5, v = 4s, start (u^3 : v^3),
+        // (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v).
         const Word u = m.toForm(sigma * sigma - 5);
         const Word v = m.toForm(4 * sigma);
         const Word u3 = m.multiply(m.square(u), u);
@@ -177,9 +173,9 @@ std::uint64_t ecmFindFactor(std::uint64_t n) noexcept {
         }
         const Curve curve(m, a24, c);
         const Point q = curve.ladder({u3, v3}, kMultiplier.data(), kMultiplier.size())[0];
-        std::uint64_t g = gcdWith(q.z, n);
+        std::uint64_t g = std::gcd(q.z, n);
         if (g == 1) {
-            g = gcdWith(stageTwo(m, curve, q), n);
+            g = std::gcd(stageTwo(m, curve, q), n);
         }
         if (g != 1 && g != n) {
             return g;
