@@ -1,6 +1,7 @@
 #include "terminal/event_loop.hpp"
 
 #include "platform/run_loop.hpp"
+#include "terminal/frame_drawing.hpp"
 #include "terminal/resize_signal.hpp"
 #include "terminal/terminal_config.hpp"
 
@@ -29,12 +30,7 @@ void EventLoop::draw(UIWindow& window) {
         std::chrono::steady_clock::now() - started_);
     const int step = static_cast<int>(elapsed.count() / terminal_config::kAnimationFrameMs);
     CellGrid grid(session_.columns(), session_.rows());
-    for (int pass = 0; pass < 2; ++pass) {
-        frame_ = composer_.compose(window, grid, input_.keyHint(window, frame_), step);
-        if (!input_.settleFocus(window, frame_)) {
-            break;
-        }
-    }
+    drawFrame(window, grid, composer_, input_, frame_, step);
     session_.flusher().flush(grid);
     if (state_.mouseEnabled() != mouseReporting_) {
         mouseReporting_ = state_.mouseEnabled();
