@@ -1,8 +1,5 @@
-#include "platform/testing/toolkit_harness.hpp"
-#include "screen_fixtures.hpp"
-#include "terminal/input_controller.hpp"
+#include "composed_window_test.hpp"
 #include "terminal/input_parser.hpp"
-#include "terminal/screen_composer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +8,11 @@ namespace {
 
 // Feeds bytes as a terminal would send them, one event at a time, letting the toolkit settle
 // and redrawing between events as the event loop does.
-class KeyMappingTest : public ::testing::Test {
+class KeyMappingTest : public ComposedWindowTest {
 protected:
-    void draw() {
-        grid = std::make_unique<CellGrid>(60, 20);
-        for (int pass = 0; pass < 2; ++pass) {
-            frame = composer.compose(*harness.window(), *grid,
-                                     input.keyHint(*harness.window(), frame), 0);
-            if (!input.settleFocus(*harness.window(), frame)) {
-                break;
-            }
-        }
-    }
+    KeyMappingTest() : ComposedWindowTest(Appearance::Light) {}
+
+    void draw() { drawWindow(60, 20); }
 
     InputOutcome send(const std::string& bytes) {
         InputOutcome last = InputOutcome::Ignored;
@@ -35,18 +25,16 @@ protected:
         return last;
     }
 
+    // The screens are drawn at once, as the event loop does before the first key, so the
+    // focus has settled on them.
     std::shared_ptr<TestMenuScreen> showMenu() {
-        auto menu = std::make_shared<TestMenuScreen>(applicationMenuRows());
-        harness.show(std::make_shared<UINavigationController>(menu));
+        auto menu = ComposedWindowTest::showMenu();
         draw();
         return menu;
     }
 
     std::shared_ptr<TestEntryScreen> openEntryScreen() {
-        showMenu();
-        auto entry = std::make_shared<TestEntryScreen>();
-        harness.navigationController()->pushViewControllerAnimated(entry, true);
-        harness.settle();
+        auto entry = ComposedWindowTest::openEntryScreen();
         draw();
         return entry;
     }
@@ -60,14 +48,7 @@ protected:
         return result;
     }
 
-    ToolkitHarness harness;
-    TerminalTheme theme{Appearance::Light, ColorMode::Palette};
-    InteractionState state;
-    ScreenComposer composer{theme, state};
-    InputController input{state};
     InputParser parser;
-    FrameMap frame;
-    std::unique_ptr<CellGrid> grid;
 };
 
 TEST_F(KeyMappingTest, ArrowsAndVimKeysMoveInTheMenuAndEnterOpens) {

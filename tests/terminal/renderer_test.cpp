@@ -1,49 +1,18 @@
-#include "platform/testing/toolkit_harness.hpp"
-#include "screen_fixtures.hpp"
-#include "terminal/input_controller.hpp"
-#include "terminal/screen_composer.hpp"
+#include "composed_window_test.hpp"
 
 #include <gtest/gtest.h>
 
 namespace quorvex {
 namespace {
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public ComposedWindowTest {
 protected:
-    // Draws the window as the application does: a frame, then the focus settled on it.
+    RendererTest() : ComposedWindowTest(Appearance::Dark) {}
+
     std::string render(int columns = 40, int rows = 14) {
-        grid = std::make_unique<CellGrid>(columns, rows);
-        for (int pass = 0; pass < 2; ++pass) {
-            frame = composer.compose(*harness.window(), *grid,
-                                     input.keyHint(*harness.window(), frame), 0);
-            if (!input.settleFocus(*harness.window(), frame)) {
-                break;
-            }
-        }
+        drawWindow(columns, rows);
         return grid->toText();
     }
-
-    std::shared_ptr<TestMenuScreen> showMenu() {
-        auto menu = std::make_shared<TestMenuScreen>(applicationMenuRows());
-        harness.show(std::make_shared<UINavigationController>(menu));
-        return menu;
-    }
-
-    std::shared_ptr<TestEntryScreen> openEntryScreen() {
-        showMenu();
-        auto entry = std::make_shared<TestEntryScreen>();
-        harness.navigationController()->pushViewControllerAnimated(entry, true);
-        harness.settle();
-        return entry;
-    }
-
-    ToolkitHarness harness;
-    TerminalTheme theme{Appearance::Dark, ColorMode::Palette};
-    InteractionState state;
-    ScreenComposer composer{theme, state};
-    InputController input{state};
-    FrameMap frame;
-    std::unique_ptr<CellGrid> grid;
 };
 
 TEST_F(RendererTest, MainMenuUnderItsHeaderWithTheFirstRowHighlighted) {
