@@ -15,9 +15,7 @@ protected:
         registerResultScenes();
         host = std::make_shared<UIViewController>();
         harness.show(host);
-        result = std::dynamic_pointer_cast<CheckResultsViewController>(
-            UIStoryboard::storyboardWithNameBundle(kMainInterfaceName, nullptr)
-                ->instantiateViewControllerWithIdentifier("CheckResultsViewController"));
+        result = instantiate<CheckResultsViewController>("CheckResultsViewController");
         ASSERT_TRUE(result);
     }
 

@@ -13,6 +13,14 @@
 
 namespace quorvex::testing {
 
+// A new screen of the interface file "Main", when it is a Screen.
+template <class Screen>
+std::shared_ptr<Screen> instantiate(const std::string& identifier) {
+    return std::dynamic_pointer_cast<Screen>(
+        UIStoryboard::storyboardWithNameBundle(kMainInterfaceName, nullptr)
+            ->instantiateViewControllerWithIdentifier(identifier));
+}
+
 // A window whose navigation stack holds a plain screen with the Check screen pushed on top,
 // both made as the application makes them, from the interface file "Main".
 class CheckScreenTest : public ::testing::Test {
@@ -30,13 +38,6 @@ protected:
         button = check->actionButton.lock();
         spinner = check->activityIndicator.lock();
         ASSERT_TRUE(field && button && spinner);
-    }
-
-    template <class Screen>
-    static std::shared_ptr<Screen> instantiate(const std::string& identifier) {
-        return std::dynamic_pointer_cast<Screen>(
-            UIStoryboard::storyboardWithNameBundle(kMainInterfaceName, nullptr)
-                ->instantiateViewControllerWithIdentifier(identifier));
     }
 
     // Types the entry and taps the button.
