@@ -1,5 +1,7 @@
 #include "terminal/child_process.hpp"
 
+#include "terminal/write_all.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -90,17 +92,7 @@ void writeInput(int fd, std::string_view input) {
     sigaddset(&pipeSignal, SIGPIPE);
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    std::size_t written = 0;
-    while (written < input.size()) {
-        const ssize_t result = ::write(fd, input.data() + written, input.size() - written);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(result);
-    }
+    writeAll(fd, input);
     const timespec noWait{0, 0};
     while (sigtimedwait(&pipeSignal, nullptr, &noWait) > 0) {
     }

@@ -1,6 +1,7 @@
 #include "terminal/document_file_saver.hpp"
 
 #include "terminal/terminal_config.hpp"
+#include "terminal/write_all.hpp"
 
 #include <array>
 #include <cerrno>
@@ -23,21 +24,6 @@ std::string timestamp(std::time_t moment) {
     std::array<char, 32> text{};
     const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%d-%H%M%S", &local);
     return std::string(text.data(), length);
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t result = ::write(fd, text.data() + written, text.size() - written);
-        if (result < 0 && errno == EINTR) {
-            continue;
-        }
-        if (result <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(result);
-    }
-    return true;
 }
 
 } // namespace

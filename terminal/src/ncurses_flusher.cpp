@@ -3,6 +3,7 @@
 #include "terminal/escape_codes.hpp"
 #include "terminal/screen_diff.hpp"
 #include "terminal/utf8.hpp"
+#include "terminal/write_all.hpp"
 
 #include <curses.h>
 #include <set>
@@ -34,17 +35,6 @@ attr_t attributesOf(const Style& style) {
     attributes |= (style.attributes & kAttrReverse) != 0 ? A_REVERSE : A_NORMAL;
     attributes |= (style.attributes & kAttrDim) != 0 ? A_DIM : A_NORMAL;
     return attributes;
-}
-
-void writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t result = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (result <= 0) {
-            return;
-        }
-        written += static_cast<std::size_t>(result);
-    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "terminal/terminal_restore.hpp"
 
 #include "terminal/escape_codes.hpp"
+#include "terminal/write_all.hpp"
 
 #include <atomic>
 #include <csignal>
@@ -21,17 +22,6 @@ termios gSavedModes{};
 bool gHaveSavedModes = false;
 std::atomic<bool> gArmed{false};
 bool gAtExitRegistered = false;
-
-void writeAllSafely(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written <= 0) {
-            return;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
 
 void handleSignal(int signal) {
     restoreNow();
@@ -69,7 +59,7 @@ void restoreNow() {
         return;
     }
     const std::string_view reset = escape::kRestoreTerminal;
-    writeAllSafely(gTerminalFd, reset.data(), reset.size());
+    writeAll(gTerminalFd, reset);
     if (gHaveSavedModes) {
         ::tcsetattr(gTerminalFd, TCSAFLUSH, &gSavedModes);
     }

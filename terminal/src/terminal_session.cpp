@@ -5,6 +5,7 @@
 #include "terminal/ncurses_flusher.hpp"
 #include "terminal/terminal_config.hpp"
 #include "terminal/terminal_restore.hpp"
+#include "terminal/write_all.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -18,20 +19,6 @@
 namespace quorvex {
 
 namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 int escapeDelayFrom(const EnvironmentLookup& environment) {
     const std::string value = environment("ESCDELAY").value_or("");
