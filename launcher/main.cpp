@@ -1,15 +1,14 @@
 #include "cli/command_line.hpp"
+#include "platform/theme.hpp"
 #include "terminal/terminal_application.hpp"
 
-#include <cstring>
+#include <string_view>
 
 namespace {
 
-// The application's own launch argument: screenshot mode belongs to the interactive front end.
-constexpr const char* kScreenshotArgument = "--quorvexScreenshots";
-
+// Screenshot mode is the application's own launch argument, not a command.
 bool wantsInteractiveApplication(int argc, char** argv) {
-    return argc <= 1 || (argc == 2 && std::strcmp(argv[1], kScreenshotArgument) == 0);
+    return argc <= 1 || (argc == 2 && argv[1] == std::string_view(quorvex::kScreenshotsArgument));
 }
 
 } // namespace
