@@ -78,26 +78,27 @@ void AnswerWriter::factorized(Number number, std::span<const Number> factors) {
 }
 
 void AnswerWriter::nextPrime(Number number, Number prime) {
-    relation("nextPrime", number, prime,
-             format_ == OutputFormat::sentence ? nextPrimeShareText(number, prime) : "");
+    pair("number", number, "nextPrime", prime,
+         format_ == OutputFormat::sentence ? nextPrimeShareText(number, prime) : "");
 }
 
 void AnswerWriter::previousPrime(Number number, Number prime) {
-    relation("previousPrime", number, prime,
-             format_ == OutputFormat::sentence ? previousPrimeShareText(number, prime) : "");
+    pair("number", number, "previousPrime", prime,
+         format_ == OutputFormat::sentence ? previousPrimeShareText(number, prime) : "");
 }
 
-void AnswerWriter::relation(std::string_view key, Number number, Number prime,
-                            const std::string& sentence) {
+void AnswerWriter::pair(std::string_view inputKey, Number input, std::string_view primeKey,
+                        Number prime, const std::string& sentence) {
     switch (format_) {
     case OutputFormat::sentence:
         out_.append(sentence);
         break;
     case OutputFormat::json:
-        out_.append("{\"number\":");
-        out_.appendNumber(number);
+        out_.append('{');
+        appendJsonKey(out_, inputKey);
+        out_.appendNumber(input);
         out_.append(',');
-        appendJsonKey(out_, key);
+        appendJsonKey(out_, primeKey);
         out_.appendNumber(prime);
         out_.append('}');
         break;
@@ -109,22 +110,8 @@ void AnswerWriter::relation(std::string_view key, Number number, Number prime,
 }
 
 void AnswerWriter::randomPrime(int digitCount, Number prime) {
-    switch (format_) {
-    case OutputFormat::sentence:
-        out_.append(primeShareText(prime));
-        break;
-    case OutputFormat::json:
-        out_.append("{\"digits\":");
-        out_.appendNumber(static_cast<std::uint64_t>(digitCount));
-        out_.append(",\"prime\":");
-        out_.appendNumber(prime);
-        out_.append('}');
-        break;
-    case OutputFormat::plain:
-        out_.appendNumber(prime);
-        break;
-    }
-    out_.endLine();
+    pair("digits", static_cast<Number>(digitCount), "prime", prime,
+         format_ == OutputFormat::sentence ? primeShareText(prime) : "");
 }
 
 void AnswerWriter::refused(AlertReason reason, Number value, std::string_view where) {

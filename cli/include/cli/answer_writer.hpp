@@ -33,7 +33,9 @@ public:
     OutputBuffer& out() const noexcept { return out_; }
 
 private:
-    void relation(std::string_view key, Number number, Number prime, const std::string& sentence);
+    // One answer naming an input and the prime found for it; `sentence` is read in sentence form.
+    void pair(std::string_view inputKey, Number input, std::string_view primeKey, Number prime,
+              const std::string& sentence);
 
     OutputFormat format_;
     OutputBuffer& out_;
