@@ -1,5 +1,5 @@
 #include "cli/command_line.hpp"
-#include "platform/theme.hpp"
+#include "look/theme.hpp"
 #include "terminal/terminal_application.hpp"
 
 #include <string_view>

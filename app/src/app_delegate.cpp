@@ -1,7 +1,7 @@
 #include "app/app_delegate.hpp"
 
+#include "look/theme.hpp"
 #include "platform/dispatch_queue.hpp"
-#include "platform/theme.hpp"
 #include "platform/ui_view.hpp"
 
 namespace quorvex {

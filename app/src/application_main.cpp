@@ -1,7 +1,7 @@
 #include "app/application_main.hpp"
 
 #include "app/main_interface.hpp"
-#include "entry/app_settings.hpp"
+#include "look/app_settings.hpp"
 #include "platform/ns_bundle.hpp"
 #include "quorvex/version.hpp"
 

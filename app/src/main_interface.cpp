@@ -2,11 +2,11 @@
 
 #include "app/main_menu_table_view_cell.hpp"
 #include "app/main_menu_table_view_controller.hpp"
+#include "look/interface_settings.hpp"
+#include "look/interface_views.hpp"
 #include "platform/ui_navigation_controller.hpp"
 #include "platform/ui_storyboard.hpp"
 #include "screens/input/input_scenes.hpp"
-#include "screens/results/interface_settings.hpp"
-#include "screens/results/interface_views.hpp"
 #include "screens/results/result_scenes.hpp"
 
 namespace quorvex {

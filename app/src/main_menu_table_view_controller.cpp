@@ -2,13 +2,13 @@
 
 #include "app/main_menu_table_view_cell.hpp"
 #include "app/menu_item.hpp"
-#include "entry/toolkit/make_alert.hpp"
-#include "platform/theme.hpp"
+#include "look/interface_settings.hpp"
+#include "look/make_alert.hpp"
+#include "look/theme.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_navigation_controller.hpp"
 #include "platform/ui_storyboard.hpp"
 #include "screens/input/check_view_controller.hpp"
-#include "screens/results/interface_settings.hpp"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "terminal/view_renderer.hpp"
 
-#include "platform/my_text_field.hpp"
+#include "look/my_text_field.hpp"
 #include "platform/ui_activity_indicator_view.hpp"
 #include "platform/ui_appearance.hpp"
 #include "platform/ui_button.hpp"

@@ -1,6 +1,6 @@
 #include "app/main_interface.hpp"
 #include "app_fixture.hpp"
-#include "entry/app_settings.hpp"
+#include "look/app_settings.hpp"
 #include "quorvex/version.hpp"
 
 namespace quorvex::testing {

@@ -120,17 +120,28 @@ TEST(TargetAction, ControlsSendToLiveTargetsAndDoNotKeepThemAlive) {
     EXPECT_TRUE(harness.tap(*button)); // nothing to call, and no harm
 }
 
+// A field that records whether the storyboard awakened it.
+class AwakenedField : public UITextField {
+public:
+    using UITextField::UITextField;
+    void awakeFromNib() override {
+        UITextField::awakeFromNib();
+        awake = true;
+    }
+    bool awake = false;
+};
+
 // A screen registered in a test storyboard, with an outlet and an action.
 class SceneScreen : public UIViewController {
 public:
     explicit SceneScreen(const NSCoder& coder) : UIViewController(coder) {}
     void viewDidLoad() override {
         const auto field = myTextField.lock();
-        fieldReadyAtLoad = field && field->bottomBorder()->superview() == field;
+        fieldReadyAtLoad = field && field->awake;
     }
     void actionTapped() { ++taps; }
 
-    std::weak_ptr<MyTextField> myTextField;
+    std::weak_ptr<AwakenedField> myTextField;
     std::weak_ptr<UIButton> actionButton;
     bool fieldReadyAtLoad = false;
     int taps = 0;
@@ -142,7 +153,7 @@ void registerTestScene() {
                                  [](UIViewController& owner) {
                                      auto& screen = static_cast<SceneScreen&>(owner);
                                      auto root = std::make_shared<UIView>(NSCoder{});
-                                     auto field = std::make_shared<MyTextField>(NSCoder{});
+                                     auto field = std::make_shared<AwakenedField>(NSCoder{});
                                      auto button = std::make_shared<UIButton>(NSCoder{});
                                      root->addSubview(field);
                                      root->addSubview(button);
@@ -153,6 +164,13 @@ void registerTestScene() {
                                          UIControlEventTouchUpInside);
                                      return root;
                                  }});
+}
+
+TEST(AnimationsSwitch, IsProcessWide) {
+    ToolkitHarness harness;
+    EXPECT_TRUE(UIView::areAnimationsEnabled());
+    UIView::setAnimationsEnabled(false);
+    EXPECT_FALSE(UIView::areAnimationsEnabled());
 }
 
 TEST(Storyboard, BuildsTheSceneLazilyWithOutletsActionsAndAwakeFromNib) {

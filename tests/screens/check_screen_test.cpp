@@ -1,4 +1,4 @@
-#include "entry/app_settings.hpp"
+#include "look/app_settings.hpp"
 #include "screen_fixture.hpp"
 
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "look/interface_settings.hpp"
 #include "platform/testing/toolkit_harness.hpp"
 #include "screens/input/check_view_controller.hpp"
 #include "screens/input/input_scenes.hpp"
 #include "screens/results/check_results_view_controller.hpp"
-#include "screens/results/interface_settings.hpp"
 #include "screens/results/result_scenes.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/my_text_field.hpp"
+#include "look/theme.hpp"
 #include "platform/uikit.hpp"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "look/notification_center.hpp"
 #include "platform/ui_color.hpp"
-#include "screens/results/notification_center.hpp"
 
 #include <array>
 #include <cstdint>
@@ -40,7 +40,7 @@ inline constexpr std::array<std::string_view, 6> menuIcons{
 // The accent colour of each row, in row order; made once on first use.
 const std::vector<UIColor>& menuColors();
 
-// notificationCenter() (screens/results/notification_center.hpp) is the application's one
+// notificationCenter() (look/notification_center.hpp) is the application's one
 // reference to the notification centre; it comes with the catalogue.
 
 } // namespace quorvex

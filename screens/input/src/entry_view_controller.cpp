@@ -1,9 +1,9 @@
 #include "screens/input/entry_view_controller.hpp"
 
-#include "entry/toolkit/make_alert.hpp"
-#include "platform/theme.hpp"
+#include "look/make_alert.hpp"
+#include "look/notification_center.hpp"
+#include "look/theme.hpp"
 #include "platform/ui_application.hpp"
-#include "screens/results/notification_center.hpp"
 
 namespace quorvex {
 

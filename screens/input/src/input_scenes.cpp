@@ -1,8 +1,8 @@
 #include "screens/input/input_scenes.hpp"
 
-#include "platform/my_text_field.hpp"
+#include "look/interface_views.hpp"
+#include "look/my_text_field.hpp"
 #include "screens/input/check_view_controller.hpp"
-#include "screens/results/interface_views.hpp"
 
 namespace quorvex {
 

@@ -1,7 +1,7 @@
 #include "screens/results/check_results_view_controller.hpp"
 
 #include "entry/share_texts.hpp"
-#include "entry/toolkit/result_text.hpp"
+#include "look/result_text.hpp"
 
 namespace quorvex {
 

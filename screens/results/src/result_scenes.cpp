@@ -1,9 +1,9 @@
 #include "screens/results/result_scenes.hpp"
 
+#include "look/interface_settings.hpp"
+#include "look/interface_views.hpp"
 #include "platform/ui_storyboard.hpp"
 #include "screens/results/check_results_view_controller.hpp"
-#include "screens/results/interface_settings.hpp"
-#include "screens/results/interface_views.hpp"
 
 namespace quorvex {
 

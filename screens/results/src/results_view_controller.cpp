@@ -1,13 +1,13 @@
 #include "screens/results/results_view_controller.hpp"
 
-#include "entry/app_settings.hpp"
-#include "entry/toolkit/make_alert.hpp"
+#include "look/app_settings.hpp"
+#include "look/interface_settings.hpp"
+#include "look/make_alert.hpp"
+#include "look/notification_center.hpp"
+#include "look/theme.hpp"
 #include "platform/dispatch_queue.hpp"
-#include "platform/theme.hpp"
 #include "platform/ui_activity_view_controller.hpp"
 #include "platform/ui_image.hpp"
-#include "screens/results/interface_settings.hpp"
-#include "screens/results/notification_center.hpp"
 
 namespace quorvex {
 

@@ -2,6 +2,7 @@
 
 #include "engine/number.hpp"
 #include "entry/alert_reason.hpp"
+#include "look/interface_settings.hpp"
 #include "platform/dispatch_queue.hpp"
 #include "platform/ns_bundle.hpp"
 #include "platform/ui_activity_indicator_view.hpp"
@@ -12,7 +13,6 @@
 #include "platform/ui_storyboard.hpp"
 #include "platform/ui_text_field.hpp"
 #include "platform/ui_view_controller.hpp"
-#include "screens/results/interface_settings.hpp"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entry/number_entry.hpp"
-#include "platform/my_text_field.hpp"
+#include "look/my_text_field.hpp"
 #include "screens/input/entry_view_controller.hpp"
 
 #include <memory>

@@ -1,5 +1,5 @@
-#include "entry/toolkit/make_alert.hpp"
-#include "entry/toolkit/result_text.hpp"
+#include "look/make_alert.hpp"
+#include "look/result_text.hpp"
 #include "platform/testing/toolkit_harness.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/theme.hpp"
+#include "look/theme.hpp"
 
 #include "platform/ns_process_info.hpp"
 #include "platform/ui_alert_controller.hpp"

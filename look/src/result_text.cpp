@@ -1,4 +1,4 @@
-#include "entry/toolkit/result_text.hpp"
+#include "look/result_text.hpp"
 
 namespace quorvex {
 

@@ -1,4 +1,4 @@
-#include "screens/results/interface_views.hpp"
+#include "look/interface_views.hpp"
 
 namespace quorvex {
 

@@ -1,3 +1,5 @@
+#include "look/my_text_field.hpp"
+#include "look/theme.hpp"
 #include "platform/testing/toolkit_harness.hpp"
 
 #include <gtest/gtest.h>
@@ -108,13 +110,6 @@ TEST(ScreenshotMode, NeedsTheExactArgumentAnywhereInTheList) {
         NSProcessInfo::processInfo().setArguments(arguments);
         EXPECT_EQ(isScreenshotMode(), expected) << arguments.back();
     }
-}
-
-TEST(AnimationsSwitch, IsProcessWide) {
-    ToolkitHarness harness;
-    EXPECT_TRUE(UIView::areAnimationsEnabled());
-    UIView::setAnimationsEnabled(false);
-    EXPECT_FALSE(UIView::areAnimationsEnabled());
 }
 
 TEST(MyTextFieldLine, AFieldMadeInCodeHasNoLine) {

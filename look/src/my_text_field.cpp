@@ -1,4 +1,4 @@
-#include "platform/my_text_field.hpp"
+#include "look/my_text_field.hpp"
 
 #include "platform/layout_constraint.hpp"
 

@@ -1,4 +1,4 @@
-#include "entry/toolkit/make_alert.hpp"
+#include "look/make_alert.hpp"
 
 #include "platform/ns_notification_center.hpp"
 

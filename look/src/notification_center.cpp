@@ -1,4 +1,4 @@
-#include "screens/results/notification_center.hpp"
+#include "look/notification_center.hpp"
 
 namespace quorvex {
 
