@@ -129,7 +129,7 @@ void UINavigationController::setViewControllersAnimated(
 
 void UINavigationController::pushViewControllerAnimated(
     const std::shared_ptr<UIViewController>& screen, bool animated) {
-    // A screen is on one stack once; pushing it again is refused, as on the phone.
+    // A screen is on one stack once, so pushing it again is refused.
     if (!screen || std::find(stack_.begin(), stack_.end(), screen) != stack_.end() ||
         screen->parentViewController()) {
         return;

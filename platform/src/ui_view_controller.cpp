@@ -106,8 +106,8 @@ void UIViewController::presentViewControllerAnimatedCompletion(
     const std::shared_ptr<UIViewController>& screen, bool animated,
     std::function<void()> completion) {
     UIViewController& host = presentationContext();
-    // The phone toolkit refuses these too: one presentation per screen, and a screen is
-    // presented from one place at a time.
+    // Refused: a screen presents one screen at a time, and a screen is presented from one
+    // place at a time.
     if (!screen || host.presented_ || screen->presenting_ || screen->parent_ ||
         screen.get() == &host) {
         return;

@@ -491,7 +491,7 @@ InputOutcome InputController::handleMouse(UIWindow& window, const FrameMap& fram
     }
     if (hotspot == nullptr || !target) {
         if (openMenu(window)) {
-            window.dismissMenu(); // a click beside a menu closes it, as on the phone
+            window.dismissMenu(); // a click beside a menu closes it without choosing
             return InputOutcome::Handled;
         }
         return InputOutcome::Ignored;

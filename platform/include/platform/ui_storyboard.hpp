@@ -35,7 +35,7 @@ public:
                                                                   const NSBundle* bundle);
 
     // A new screen for the identifier. An unknown identifier is a programming error
-    // (std::invalid_argument), as it is on the phone.
+    // (std::invalid_argument).
     std::shared_ptr<UIViewController>
     instantiateViewControllerWithIdentifier(const std::string& identifier);
     std::shared_ptr<UIViewController> instantiateInitialViewController();

@@ -36,8 +36,8 @@ enum class UIAppearanceState { disappeared, appearing, appeared, disappearing };
 // gone"). A dismissal with nothing to dismiss runs its completion at once.
 //
 // Presenting from a screen inside a navigation controller presents from the navigation
-// controller (the screen's presentation context), as the phone toolkit does; asking such a
-// screen for presentedViewController or to dismiss goes to that controller too.
+// controller (the screen's presentation context); asking such a screen for
+// presentedViewController or to dismiss goes to that controller too.
 class UIViewController : public UIResponder {
 public:
     UIViewController(); // init

@@ -15,9 +15,9 @@ class UITextField;
 
 enum class InputOutcome { Handled, Ignored, Suspend, Quit };
 
-// Maps keys, clicks and pastes onto the toolkit, as a terminal user expects and as the phone
-// would have it done: arrows and j/k move in menus, tables and the picker; Enter activates
-// (the return key in a text field); Tab and Shift-Tab move between controls; Esc goes back
+// Maps keys, clicks and pastes onto the toolkit's own entry points, as a terminal user
+// expects: arrows and j/k move in menus, tables and the picker; Enter activates (the return
+// key in a text field); Tab and Shift-Tab move between controls; Esc goes back
 // (pops, closes a sheet or alert with its cancel or only action, Done on a result screen);
 // q goes back and quits on the main menu; m opens the navigation bar's menu; c copies the
 // selected row (the long press); typing goes to the first responder, and letters are
