@@ -9,6 +9,7 @@
 #include "platform/ui_navigation_controller.hpp"
 #include "platform/ui_storyboard.hpp"
 #include "screens/input/check_view_controller.hpp"
+#include "screens/input/random_view_controller.hpp"
 
 #include <array>
 
@@ -38,7 +39,7 @@ constexpr std::array<FeatureScreen, 6> kFeatureScreens{{
     {MenuItem::check, &isScreen<CheckViewController>},
     {MenuItem::factorize, nullptr},
     {MenuItem::list, nullptr},
-    {MenuItem::randomize, nullptr},
+    {MenuItem::randomize, &isScreen<RandomViewController>},
     {MenuItem::next, nullptr},
     {MenuItem::previous, nullptr},
 }};

@@ -1,6 +1,7 @@
 #include "app/menu_item.hpp"
 #include "app_fixture.hpp"
 #include "screens/input/check_view_controller.hpp"
+#include "screens/input/random_view_controller.hpp"
 #include "screens/results/check_results_view_controller.hpp"
 
 #include <string>
@@ -68,20 +69,37 @@ TEST_F(LaunchedAppTest, AboutButtonShowsItsSymbolAndTheTableFlashes) {
     ASSERT_TRUE(menu->addToSiriController);
 }
 
-TEST_F(LaunchedAppTest, CheckRowPushesTheCheckScreenAndDeselects) {
+// A menu row and whether the screen it pushed is that feature's.
+struct FeatureRow {
+    NSInteger row;
+    bool (*isFeatureScreen)(const UIViewController&);
+};
+
+class FeatureRowTest : public LaunchedAppTest, public ::testing::WithParamInterface<FeatureRow> {};
+
+TEST_P(FeatureRowTest, PushesTheFeatureScreenAndDeselects) {
     launch();
-    ASSERT_TRUE(harness.selectRow(*table, 0));
+    ASSERT_TRUE(harness.selectRow(*table, GetParam().row));
     ASSERT_TRUE(harness.settle());
     ASSERT_EQ(navigation->viewControllers().size(), 2U);
-    EXPECT_TRUE(std::dynamic_pointer_cast<CheckViewController>(navigation->topViewController()));
+    EXPECT_TRUE(GetParam().isFeatureScreen(*navigation->topViewController()));
     EXPECT_EQ(navigation->lastTransitionAnimated(), true);
     EXPECT_FALSE(table->indexPathForSelectedRow());
     EXPECT_EQ(table->lastDeselectionAnimated(), true);
 }
 
+template <class Screen>
+bool isScreen(const UIViewController& screen) {
+    return dynamic_cast<const Screen*>(&screen) != nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FeatureRowTest,
+                         ::testing::Values(FeatureRow{0, &isScreen<CheckViewController>},
+                                           FeatureRow{5, &isScreen<RandomViewController>}));
+
 TEST_F(LaunchedAppTest, RowsOfFeaturesNotYetBuiltOpenNothing) {
     launch();
-    for (NSInteger index = 1; index < 6; ++index) {
+    for (NSInteger index = 1; index < 5; ++index) {
         ASSERT_TRUE(harness.selectRow(*table, index));
         ASSERT_TRUE(harness.settle());
         EXPECT_EQ(navigation->viewControllers().size(), 1U);

@@ -7,12 +7,6 @@
 
 namespace quorvex {
 
-namespace {
-
-constexpr const char* kWorkQueueLabel = "download";
-
-} // namespace
-
 EntryViewController::EntryViewController(std::optional<std::string> nibName, const NSBundle* bundle,
                                          UIColor themeColor, std::string title)
     : UIViewController(std::move(nibName), bundle), myThemeColor(std::move(themeColor)),
@@ -94,12 +88,6 @@ void EntryViewController::enqueueEntryAlert(AlertReason reason, Number value) {
     DispatchQueue::main().asyncBlock([self = sharedAs<EntryViewController>(), reason, value] {
         self->presentEntryAlert(makeAlert(reason, value));
     });
-}
-
-void EntryViewController::runInBackground(DispatchQueue::Block work) {
-    // The queue's handle may go at once: its block still runs, and the worker ends after it.
-    DispatchQueue queue(kWorkQueueLabel, DispatchQoS::userInitiated);
-    queue.asyncBlock(std::move(work));
 }
 
 bool EntryViewController::isTopOfNavigationStack() const {

@@ -3,6 +3,7 @@
 #include "look/interface_views.hpp"
 #include "look/my_text_field.hpp"
 #include "screens/input/check_view_controller.hpp"
+#include "screens/input/random_view_controller.hpp"
 
 namespace quorvex {
 
@@ -46,11 +47,38 @@ UIStoryboard::Scene singleEntryScene(void (Screen::*action)(), std::string butto
             }};
 }
 
+// The wheel of digit counts, the button under it and the spinner under that, centred.
+std::shared_ptr<UIView> loadRandomView(UIViewController& controller) {
+    auto& screen = static_cast<RandomViewController&>(controller);
+    const auto self = screen.sharedAs<RandomViewController>();
+    auto picker = makeInterfaceView<UIPickerView>();
+    picker->setDataSource(self);
+    picker->setDelegate(self);
+    auto button = makeConfiguredButton("Create Random Prime",
+                                       UIButtonConfiguration::filledButtonConfiguration(),
+                                       UIFont::preferredFontForTextStyle(UIFontTextStyleTitle1));
+    button->addTargetActionForControlEvents(self, &RandomViewController::randomTapped,
+                                            UIControlEventTouchUpInside);
+    auto spinner = makeInterfaceView<UIActivityIndicatorView>();
+
+    auto root = makeStackView(kSceneSpacing, LayoutAlignment::center);
+    root->addSubview(picker);
+    root->addSubview(button);
+    root->addSubview(spinner);
+    screen.myPickerView = picker;
+    screen.randomizeButton = button;
+    screen.activityIndicator = spinner;
+    return root;
+}
+
 } // namespace
 
 void registerInputScenes() {
     UIStoryboard::registerScene(kMainInterfaceName, "CheckViewController",
                                 singleEntryScene(&CheckViewController::checkTapped, "Check"));
+    UIStoryboard::registerScene(
+        kMainInterfaceName, "RandomViewController",
+        {[] { return std::make_shared<RandomViewController>(NSCoder{}); }, loadRandomView});
 }
 
 } // namespace quorvex

@@ -4,6 +4,7 @@
 #include "look/interface_views.hpp"
 #include "platform/ui_storyboard.hpp"
 #include "screens/results/check_results_view_controller.hpp"
+#include "screens/results/random_results_view_controller.hpp"
 
 namespace quorvex {
 
@@ -43,6 +44,29 @@ std::shared_ptr<UIView> loadCheckResultsView(UIViewController& controller) {
     return root;
 }
 
+// The heading and the prime's button, centred in the room above the toolbar.
+std::shared_ptr<UIView> loadRandomResultsView(UIViewController& controller) {
+    auto& screen = static_cast<RandomResultsViewController&>(controller);
+    auto heading = makeInterfaceLabel(std::nullopt, NSTextAlignmentCenter);
+    auto button =
+        makeConfiguredButton("Prime", UIButtonConfiguration::plainButtonConfiguration(),
+                             UIFont::preferredFontForTextStyle(UIFontTextStyleLargeTitle));
+    screen.titleLabel = heading;
+    screen.resultButton = button;
+
+    auto answer = makeStackView(kSceneSpacing, LayoutAlignment::center);
+    ViewLayout answerLayout = answer->layout();
+    answerLayout.flexible = true;
+    answer->setLayout(answerLayout);
+    answer->addSubview(heading);
+    answer->addSubview(button);
+
+    auto root = makeStackView(kSceneSpacing, LayoutAlignment::fill);
+    root->addSubview(answer);
+    root->addSubview(makeResultToolbar(screen));
+    return root;
+}
+
 } // namespace
 
 void registerResultScenes() {
@@ -50,6 +74,10 @@ void registerResultScenes() {
         kMainInterfaceName, "CheckResultsViewController",
         {[] { return std::make_shared<CheckResultsViewController>(NSCoder{}); },
          loadCheckResultsView});
+    UIStoryboard::registerScene(
+        kMainInterfaceName, "RandomResultsViewController",
+        {[] { return std::make_shared<RandomResultsViewController>(NSCoder{}); },
+         loadRandomResultsView});
 }
 
 } // namespace quorvex

@@ -13,10 +13,7 @@ namespace quorvex {
 
 void ResultsViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
-    if (isScreenshotMode()) {
-        UIView::setAnimationsEnabled(false);
-    }
-    applyTheme(*this, themeColor());
+    applyScreenLook();
     if (!hasAllInputs()) {
         // The label keeps its text from the interface file; the toolbar stays as it is.
         enqueueUnknownErrorAlert();
@@ -41,6 +38,13 @@ void ResultsViewController::share() {
 
 void ResultsViewController::donePressed(const TargetAction::Sender& /*sender*/) {
     dismissViewControllerAnimatedCompletion(true, [] { postTryShowingKeyboard(); });
+}
+
+void ResultsViewController::applyScreenLook() {
+    if (isScreenshotMode()) {
+        UIView::setAnimationsEnabled(false);
+    }
+    applyTheme(*this, themeColor());
 }
 
 void ResultsViewController::makeToolbarTransparent() {

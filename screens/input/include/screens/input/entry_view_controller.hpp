@@ -10,9 +10,10 @@
 #include "platform/ui_button.hpp"
 #include "platform/ui_color.hpp"
 #include "platform/ui_navigation_controller.hpp"
-#include "platform/ui_storyboard.hpp"
 #include "platform/ui_text_field.hpp"
 #include "platform/ui_view_controller.hpp"
+#include "screens/input/work_queue.hpp"
+#include "screens/results/main_interface_screen.hpp"
 
 #include <memory>
 #include <optional>
@@ -75,20 +76,8 @@ protected:
     // thread: the work uses it for an answer that is an alert.
     void enqueueEntryAlert(AlertReason reason, Number value = 0);
 
-    // Submits the work to a new serial queue labelled "download" of user-initiated quality.
-    // Every action gets its own queue.
-    static void runInBackground(DispatchQueue::Block work);
-
     // Whether this screen is the top of its navigation stack (the user has not gone back).
     bool isTopOfNavigationStack() const;
-    // A new screen of the interface file "Main", when it is a Screen.
-    template <class Screen>
-    static std::shared_ptr<Screen> instantiateFromMainInterface(const std::string& identifier) {
-        const auto storyboard = UIStoryboard::storyboardWithNameBundle(kMainInterfaceName, nullptr);
-        return storyboard ? std::dynamic_pointer_cast<Screen>(
-                                storyboard->instantiateViewControllerWithIdentifier(identifier))
-                          : nullptr;
-    }
     // Hands an answer to the result screen `identifier`: `fill` sets its inputs. The answer is
     // dropped when the user has left this screen or something is presented over it; the busy
     // state is cleared on every path, right after the result screen is presented.

@@ -47,6 +47,8 @@ protected:
     virtual std::string shareSentence() const = 0;
 
     // Pieces of the frame.
+    // Animations off in screenshot mode, then the accent colour.
+    void applyScreenLook();
     // The toolbar without background and shadow.
     void makeToolbarTransparent();
     // The sentence, two line feeds and the application's store page address.
