@@ -1,21 +1,14 @@
+#include "app/launch_arguments.hpp"
 #include "cli/command_line.hpp"
-#include "look/theme.hpp"
 #include "terminal/terminal_application.hpp"
 
-#include <string_view>
+#include <string>
+#include <vector>
 
-namespace {
-
-// Screenshot mode is the application's own launch argument, not a command.
-bool wantsInteractiveApplication(int argc, char** argv) {
-    return argc <= 1 || (argc == 2 && argv[1] == std::string_view(quorvex::kScreenshotsArgument));
-}
-
-} // namespace
-
-// With a command, the command line; with no arguments, the interactive terminal application.
+// With a command, the command line; with no arguments or the application's own launch
+// arguments (screenshot mode, a quick action, an activity), the interactive application.
 int main(int argc, char** argv) {
-    if (wantsInteractiveApplication(argc, argv)) {
+    if (quorvex::isApplicationLaunch(std::vector<std::string>(argv, argv + argc))) {
         return quorvex::runTerminalApplication(argc, argv);
     }
     return quorvex::cli::runCommandLineProcess(argc, argv);

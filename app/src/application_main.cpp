@@ -1,8 +1,10 @@
 #include "app/application_main.hpp"
 
+#include "app/launch_arguments.hpp"
 #include "app/main_interface.hpp"
 #include "look/app_settings.hpp"
 #include "platform/ns_bundle.hpp"
+#include "platform/ui_application.hpp"
 #include "quorvex/version.hpp"
 
 namespace quorvex {
@@ -18,23 +20,45 @@ void prepareProcess(PlatformServices services) {
     });
 }
 
-} // namespace
-
-LaunchedApplication launchApplication(std::vector<std::string> arguments, PlatformServices services,
-                                      std::optional<UIApplicationLaunchOptions> options) {
-    prepareProcess(std::move(services));
-    LaunchedApplication launched;
-    launched.delegate = std::make_shared<AppDelegate>();
-    UIApplication& application = UIApplication::sharedApplication();
-    launched.didFinishLaunching =
-        application.launch(launched.delegate, std::move(arguments), std::move(options));
-    launched.window = application.keyWindow();
-    return launched;
+// What the system hands the application for these launch arguments: the quick action or the
+// activity they name, or nothing for a plain launch.
+std::optional<UIApplicationLaunchOptions> launchOptions(const LaunchArguments& launch) {
+    if (!launch.error.empty()) {
+        return std::nullopt;
+    }
+    UIApplicationLaunchOptions options;
+    if (launch.quickActionType) {
+        options[UIApplicationLaunchOptionsShortcutItemKey] =
+            std::make_shared<UIApplicationShortcutItem>(*launch.quickActionType,
+                                                        *launch.quickActionType);
+    }
+    if (launch.activityType) {
+        options[UIApplicationLaunchOptionsUserActivityKey] =
+            std::make_shared<NSUserActivity>(*launch.activityType);
+    }
+    if (options.empty()) {
+        return std::nullopt;
+    }
+    return options;
 }
+
+} // namespace
 
 int applicationMain(std::vector<std::string> arguments, PlatformServices services) {
     prepareProcess(std::move(services));
-    return UIApplicationMain(std::move(arguments), [] { return std::make_shared<AppDelegate>(); });
+    auto options = launchOptions(parseLaunchArguments(arguments));
+    return UIApplicationMain(
+        std::move(arguments), [] { return std::make_shared<AppDelegate>(); }, std::move(options));
+}
+
+LaunchedApplication launchApplication(std::vector<std::string> arguments,
+                                      PlatformServices services) {
+    setApplicationMainLoop([] {});
+    applicationMain(std::move(arguments), std::move(services));
+    setApplicationMainLoop({});
+    const UIApplication& application = UIApplication::sharedApplication();
+    return {std::dynamic_pointer_cast<AppDelegate>(application.delegate()),
+            application.keyWindow()};
 }
 
 } // namespace quorvex

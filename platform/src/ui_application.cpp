@@ -15,6 +15,13 @@ std::function<void()>& installedMainLoop() {
     return loop;
 }
 
+// The value under `key` when it is a T.
+template <class T>
+std::shared_ptr<T> launchOption(const UIApplicationLaunchOptions& options, const std::string& key) {
+    const auto found = options.find(key);
+    return found == options.end() ? nullptr : std::dynamic_pointer_cast<T>(found->second);
+}
+
 } // namespace
 
 UIApplicationShortcutItem::UIApplicationShortcutItem(std::string type, std::string localizedTitle,
@@ -52,15 +59,16 @@ bool UIApplication::launch(std::shared_ptr<UIApplicationDelegate> delegate,
     if (window) {
         window->makeKeyAndVisible();
     }
-    // A quick action that launched the application is delivered once more when the delegate
-    // answers yes; answering no means it acted on the item itself.
+    // A quick action or an activity that launched the application is delivered once more when
+    // the delegate answers yes; answering no means it acted on the launch itself.
     if (answer && options) {
-        const auto found = options->find(UIApplicationLaunchOptionsShortcutItemKey);
-        if (found != options->end()) {
-            if (const auto item =
-                    std::dynamic_pointer_cast<UIApplicationShortcutItem>(found->second)) {
-                performShortcutItem(item);
-            }
+        if (const auto item = launchOption<UIApplicationShortcutItem>(
+                *options, UIApplicationLaunchOptionsShortcutItemKey)) {
+            performShortcutItem(item);
+        }
+        if (const auto activity =
+                launchOption<NSUserActivity>(*options, UIApplicationLaunchOptionsUserActivityKey)) {
+            continueUserActivity(activity);
         }
     }
     return answer;
@@ -105,8 +113,10 @@ void resetApplication() {
 }
 
 int UIApplicationMain(std::vector<std::string> arguments,
-                      const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate) {
-    UIApplication::sharedApplication().launch(makeDelegate(), std::move(arguments));
+                      const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate,
+                      std::optional<UIApplicationLaunchOptions> options) {
+    UIApplication::sharedApplication().launch(makeDelegate(), std::move(arguments),
+                                              std::move(options));
     if (const auto& loop = installedMainLoop()) {
         loop();
     } else {

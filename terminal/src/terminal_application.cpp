@@ -1,6 +1,7 @@
 #include "terminal/terminal_application.hpp"
 
 #include "app/application_main.hpp"
+#include "app/launch_arguments.hpp"
 #include "platform/ui_application.hpp"
 #include "terminal/desktop_url_opener.hpp"
 #include "terminal/document_file_saver.hpp"
@@ -41,19 +42,26 @@ int run(std::vector<std::string> arguments) {
     TerminalSession session(environment);
     const TerminalTheme theme(detectAppearance(environment), session.colorMode());
     InteractionState state;
-    const LaunchedApplication launched =
-        launchApplication(std::move(arguments), makeServices(environment, session, state));
-    if (launched.window) {
-        launched.window->setUserInterfaceStyle(theme.interfaceStyle());
-    }
-    EventLoop loop(session, theme, state);
-    loop.run([] { return UIApplication::sharedApplication().keyWindow(); });
-    return 0;
+    // The application's main loop is the terminal's event loop.
+    setApplicationMainLoop([&session, &theme, &state] {
+        const auto keyWindow = [] { return UIApplication::sharedApplication().keyWindow(); };
+        if (const auto window = keyWindow()) {
+            window->setUserInterfaceStyle(theme.interfaceStyle());
+        }
+        EventLoop loop(session, theme, state);
+        loop.run(keyWindow);
+    });
+    return applicationMain(std::move(arguments), makeServices(environment, session, state));
 }
 
 } // namespace
 
 int runTerminalApplication(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    if (const LaunchArguments launch = parseLaunchArguments(arguments); !launch.error.empty()) {
+        std::fprintf(stderr, "quorvex: %s\n", launch.error.c_str());
+        return 2;
+    }
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         std::fputs("quorvex: the application needs a terminal; in scripts use a command, such "
                    "as `quorvex check 91` (see `quorvex --help`)\n",
@@ -61,7 +69,7 @@ int runTerminalApplication(int argc, char** argv) {
         return 1;
     }
     try {
-        return run(std::vector<std::string>(argv, argv + argc));
+        return run(std::move(arguments));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvex: %s\n", error.what());
         return 1;

@@ -8,7 +8,6 @@ namespace {
 
 TEST_F(LaunchedAppTest, OpensOnTheMenuInsideTheNavigationController) {
     launch();
-    EXPECT_TRUE(launched.didFinishLaunching);
     ASSERT_TRUE(launched.window);
     EXPECT_TRUE(launched.window->isKeyWindow());
     EXPECT_EQ(launched.window, launched.delegate->window());

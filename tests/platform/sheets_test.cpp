@@ -288,20 +288,27 @@ TEST(Application, LaunchBuildsTheWindowFromMainAndCallsTheDelegate) {
     EXPECT_EQ(delegate->events.back(), "continue type");
 }
 
-TEST(Application, ALaunchingQuickActionArrivesAgainOnlyWhenTheDelegateAnsweredYes) {
-    for (const bool answer : {true, false}) {
-        ToolkitHarness harness;
-        registerMain();
-        auto delegate = std::make_shared<LoggingDelegate>(answer);
-        UIApplicationLaunchOptions options{
-            {UIApplicationLaunchOptionsShortcutItemKey,
-             std::make_shared<UIApplicationShortcutItem>("random", "Random Prime")}};
-        EXPECT_EQ(harness.launch(delegate, {}, options), answer);
-        const std::vector<std::string> expected =
-            answer ? std::vector<std::string>{"launched with window with options",
-                                              "quick action random"}
-                   : std::vector<std::string>{"launched with window with options"};
-        EXPECT_EQ(delegate->events, expected);
+TEST(Application, ALaunchingQuickActionOrActivityArrivesAgainOnlyWhenTheDelegateAnsweredYes) {
+    // A launch option and what the delegate hears of it after launching.
+    const std::vector<std::pair<UIApplicationLaunchOptions, std::string>> launches{
+        {{{UIApplicationLaunchOptionsShortcutItemKey,
+           std::make_shared<UIApplicationShortcutItem>("random", "Random Prime")}},
+         "quick action random"},
+        {{{UIApplicationLaunchOptionsUserActivityKey, std::make_shared<NSUserActivity>("type")}},
+         "continue type"},
+    };
+    for (const auto& [options, delivery] : launches) {
+        for (const bool answer : {true, false}) {
+            SCOPED_TRACE(delivery + (answer ? ", yes" : ", no"));
+            ToolkitHarness harness;
+            registerMain();
+            auto delegate = std::make_shared<LoggingDelegate>(answer);
+            EXPECT_EQ(harness.launch(delegate, {}, options), answer);
+            const std::vector<std::string> expected =
+                answer ? std::vector<std::string>{"launched with window with options", delivery}
+                       : std::vector<std::string>{"launched with window with options"};
+            EXPECT_EQ(delegate->events, expected);
+        }
     }
 }
 

@@ -40,8 +40,12 @@ private:
 
 // Launch options: values of any kind under their keys.
 using UIApplicationLaunchOptions = std::map<std::string, std::shared_ptr<NSObject>>;
+// A UIApplicationShortcutItem: the quick action that launched the application.
 inline const std::string UIApplicationLaunchOptionsShortcutItemKey =
     "UIApplicationLaunchOptionsShortcutItemKey";
+// An NSUserActivity: the activity the application was launched to continue.
+inline const std::string UIApplicationLaunchOptionsUserActivityKey =
+    "UIApplicationLaunchOptionsUserActivityKey";
 
 // What the application object asks of the application.
 class UIApplicationDelegate {
@@ -75,7 +79,8 @@ public:
     // delegate, makes the window with the initial screen of the "Main" interface file (when
     // registered) and gives it to the delegate, calls applicationDidFinishLaunchingWithOptions,
     // then shows the window. When the delegate answered true and the options hold a quick
-    // action, the quick action is delivered too. Answers the delegate's answer.
+    // action or a user activity, it is delivered too (performShortcutItem,
+    // continueUserActivity). Answers the delegate's answer.
     bool launch(std::shared_ptr<UIApplicationDelegate> delegate, std::vector<std::string> arguments,
                 std::optional<UIApplicationLaunchOptions> options = std::nullopt);
 
@@ -113,11 +118,13 @@ private:
     std::vector<std::shared_ptr<UIApplicationShortcutItem>> shortcutItems_;
 };
 
-// The program's entry into the toolkit: launches with a delegate made by `makeDelegate`, then
+// The program's entry into the toolkit: launches with a delegate made by `makeDelegate` and
+// the launch options the system hands over (a quick action, an activity to continue), then
 // turns the main run loop until it is stopped. A front end that drives the loop itself
 // installs its own loop first (setApplicationMainLoop). Answers 0 when the loop returns.
 int UIApplicationMain(std::vector<std::string> arguments,
-                      const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate);
+                      const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate,
+                      std::optional<UIApplicationLaunchOptions> options = std::nullopt);
 void setApplicationMainLoop(std::function<void()> loop);
 
 } // namespace quorvex
