@@ -4,12 +4,10 @@ namespace quorvex {
 
 void drawFrame(UIWindow& window, CellGrid& grid, ScreenComposer& composer, InputController& input,
                FrameMap& frame, int animationStep) {
-    for (int pass = 0; pass < 2; ++pass) {
-        frame = composer.compose(window, grid, input.keyHint(window, frame), animationStep);
-        if (!input.settleFocus(window, frame)) {
-            return;
-        }
-    }
+    FocusStops stops = composer.focusStops(window, grid);
+    input.settle(window, stops);
+    frame = composer.compose(window, grid, input.keyHint(window, stops), animationStep);
+    frame.focusStops = std::move(stops);
 }
 
 } // namespace quorvex

@@ -109,9 +109,22 @@ bool isMainMenu(const UIWindow& window) {
     return !navigation || navigation->viewControllers().size() <= 1;
 }
 
-bool containsStop(const FrameMap& frame, const std::shared_ptr<NSObject>& object) {
-    return object && std::any_of(frame.focusStops.begin(), frame.focusStops.end(),
+bool containsStop(const FocusStops& stops, const std::shared_ptr<NSObject>& object) {
+    return object && std::any_of(stops.begin(), stops.end(),
                                  [&](const auto& stop) { return stop.lock() == object; });
+}
+
+// A table's cursor stays on one of its rows, and the table scrolls to keep it in view.
+void keepCursorInView(InteractionState& state, UITableView& table) {
+    const NSInteger rows = table.numberOfRowsInSection(0);
+    const NSInteger cursor = std::clamp<NSInteger>(state.tableCursor(table), 0, rows - 1);
+    state.setTableCursor(table, cursor);
+    const NSInteger capacity = table.visibleRowCapacity();
+    if (cursor < table.firstVisibleRow()) {
+        table.scrollToFirstVisibleRow(cursor);
+    } else if (cursor >= table.firstVisibleRow() + capacity) {
+        table.scrollToFirstVisibleRow(cursor - capacity + 1);
+    }
 }
 
 const Hotspot* hotspotAt(const FrameMap& frame, int column, int row) {
@@ -166,30 +179,31 @@ std::shared_ptr<UITextField> InputController::editingField(const UIWindow& windo
     return nullptr;
 }
 
-bool InputController::settleFocus(const UIWindow& window, const FrameMap& frame) {
+void InputController::settle(const UIWindow& window, const FocusStops& stops) {
     const auto menu = openMenu(window);
     if (menu != shownMenu_.lock()) {
         shownMenu_ = menu;
         state_.setMenuCursor(0);
     }
-    const auto current = state_.focus();
-    if (containsStop(frame, current) || frame.focusStops.empty()) {
-        return false;
+    for (const auto& stop : stops) {
+        // A table is a stop only while it has rows.
+        if (const auto table = std::dynamic_pointer_cast<UITableView>(stop.lock())) {
+            keepCursorInView(state_, *table);
+        }
+    }
+    if (containsStop(stops, state_.focus()) || stops.empty()) {
+        return;
     }
     std::shared_ptr<NSObject> chosen;
-    if (const auto field = editingField(window); containsStop(frame, field)) {
+    if (const auto field = editingField(window); containsStop(stops, field)) {
         chosen = field;
     }
-    for (const auto& stop : frame.focusStops) {
+    for (const auto& stop : stops) {
         if (!chosen && std::dynamic_pointer_cast<UITableView>(stop.lock())) {
             chosen = stop.lock();
         }
     }
-    if (!chosen) {
-        chosen = frame.focusStops.front().lock();
-    }
-    state_.setFocus(chosen);
-    return chosen != current;
+    state_.setFocus(chosen ? chosen : stops.front().lock());
 }
 
 InputOutcome InputController::handle(UIWindow& window, const FrameMap& frame,
@@ -518,7 +532,7 @@ InputOutcome InputController::handleMouse(UIWindow& window, const FrameMap& fram
         return InputOutcome::Handled;
     case HotspotRole::BarItem:
     case HotspotRole::Control:
-        if (containsStop(frame, target)) {
+        if (containsStop(frame.focusStops, target)) {
             state_.setFocus(target);
         }
         if (const auto field = std::dynamic_pointer_cast<UITextField>(target)) {
@@ -535,7 +549,7 @@ InputOutcome InputController::handleMouse(UIWindow& window, const FrameMap& fram
     return InputOutcome::Ignored;
 }
 
-std::string InputController::keyHint(const UIWindow& window, const FrameMap& frame) const {
+std::string InputController::keyHint(const UIWindow& window, const FocusStops& stops) const {
     if (state_.helpVisible()) {
         return "Any key closes the help";
     }
@@ -557,7 +571,7 @@ std::string InputController::keyHint(const UIWindow& window, const FrameMap& fra
         }
     } else if (std::dynamic_pointer_cast<UIPickerView>(focus)) {
         hint = "↑↓ choose  Tab next";
-    } else if (!frame.focusStops.empty()) {
+    } else if (!stops.empty()) {
         hint = "Tab next  ⏎ press";
     }
     hint += root ? "  m menu  q quit" : "  Esc back";

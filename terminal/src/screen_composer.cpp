@@ -8,6 +8,7 @@
 #include "terminal/bar_items.hpp"
 #include "terminal/symbol_glyphs.hpp"
 #include "terminal/terminal_config.hpp"
+#include "terminal/view_kind.hpp"
 #include "terminal/view_layout.hpp"
 #include "terminal/view_renderer.hpp"
 
@@ -89,12 +90,43 @@ const std::vector<std::string>& keyHelpLines() {
     return kLines;
 }
 
-ScreenComposer::ScreenComposer(const TerminalTheme& theme, InteractionState& state)
+ScreenComposer::ScreenComposer(const TerminalTheme& theme, const InteractionState& state)
     : theme_(theme), state_(state) {}
 
 bool ScreenComposer::fitsOn(const CellGrid& grid) {
     return grid.columns() >= terminal_config::kMinColumns &&
            grid.rows() >= terminal_config::kMinRows;
+}
+
+FocusStops ScreenComposer::focusStops(const UIWindow& window, const CellGrid& grid) const {
+    FocusStops stops;
+    const auto layers = window.presentationLayers();
+    if (!fitsOn(grid) || state_.helpVisible() || layers.empty()) {
+        return stops;
+    }
+    if (const auto& menu = window.presentedMenu()) {
+        for (const auto& action : menu->menu->allActions()) {
+            stops.push_back(action);
+        }
+        return stops;
+    }
+    const auto& top = layers.back();
+    auto* navigation = dynamic_cast<UINavigationController*>(top.get());
+    if (layers.size() > 1 || navigation == nullptr) {
+        addFocusStops(*top->view(), stops);
+        return stops;
+    }
+    // The navigation root: the top screen, then the bar's right-hand items, as they are drawn.
+    if (const auto screen = navigation->topViewController()) {
+        addFocusStops(*screen->view(), stops);
+    }
+    const auto bar = navigation->navigationBar();
+    if (bar && !bar->isHidden() && bar->topItem()) {
+        for (const auto& item : bar->topItem()->rightBarButtonItems()) {
+            stops.push_back(item);
+        }
+    }
+    return stops;
 }
 
 FrameMap ScreenComposer::compose(UIWindow& window, CellGrid& grid, const std::string& keyHint,
@@ -141,7 +173,6 @@ void ScreenComposer::drawRootLayer(UIViewController& root, CellGrid& grid, const
         renderer.draw(*root.view(), area);
         return;
     }
-    navigation->view()->setFrame(CGRectMake(area.x, area.y, area.width, area.height));
     const Rect content{area.x, area.y + 2, area.width, std::max(0, area.height - 2)};
     if (const auto top = navigation->topViewController()) {
         renderer.draw(*top->view(), content);
@@ -155,7 +186,6 @@ void ScreenComposer::drawNavigationBar(UINavigationController& navigation, CellG
     if (!bar || bar->isHidden()) {
         return;
     }
-    bar->setFrame(CGRectMake(area.x, area.y, area.width, area.height));
     const UIColor tint = barTint(*bar);
     const auto top = bar->topItem();
     int left = area.x + 1;
@@ -179,7 +209,6 @@ void ScreenComposer::drawNavigationBar(UINavigationController& navigation, CellG
             }
             grid.drawText(right, area.y, text, style);
             frame.addHotspot(Rect{right, area.y, width, 1}, HotspotRole::BarItem, item);
-            frame.addFocusStop(item);
             right -= 2;
         }
         const std::string title = top->title().value_or("");
@@ -263,7 +292,6 @@ void ScreenComposer::drawMenu(const UIWindow& window, CellGrid& grid, const Rect
         }
         grid.drawTextFitted(line.x + 1, y, lines[index], style, line.width - 2);
         frame.addHotspot(line, HotspotRole::MenuAction, actions[index]);
-        frame.addFocusStop(actions[index]);
     }
 }
 

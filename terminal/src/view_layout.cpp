@@ -1,18 +1,7 @@
 #include "terminal/view_layout.hpp"
 
-#include "look/my_text_field.hpp"
-#include "platform/ui_activity_indicator_view.hpp"
-#include "platform/ui_button.hpp"
-#include "platform/ui_image_view.hpp"
-#include "platform/ui_label.hpp"
-#include "platform/ui_navigation_bar.hpp"
-#include "platform/ui_picker_view.hpp"
-#include "platform/ui_switch.hpp"
-#include "platform/ui_table_view.hpp"
-#include "platform/ui_toolbar.hpp"
-#include "terminal/styled_text.hpp"
-#include "terminal/symbol_glyphs.hpp"
-#include "terminal/terminal_config.hpp"
+#include "platform/ui_table_view_cell.hpp"
+#include "terminal/view_kind.hpp"
 
 #include <algorithm>
 
@@ -23,84 +12,6 @@ namespace {
 bool isRoundedTile(const UIView& view) {
     return view.backgroundColor().has_value() && view.layer().cornerRadius > 0 &&
            !view.subviews().empty();
-}
-
-CellSize labelSize(const UILabel& label, int maxWidth) {
-    const auto text = label.attributedText();
-    const std::vector<StyledLine> lines =
-        layoutStyledText(text ? text->runs() : std::vector<NSAttributedRun>{}, maxWidth);
-    int width = 0;
-    for (const StyledLine& line : lines) {
-        width = std::max(width, lineWidth(line));
-    }
-    int height = static_cast<int>(lines.size());
-    if (label.numberOfLines() > 0) {
-        height = std::min(height, label.numberOfLines());
-    }
-    return {width, text && !text->string().empty() ? height : 1};
-}
-
-CellSize pickerSize(const UIPickerView& picker) {
-    int width = 0;
-    if (picker.numberOfComponents() > 0) {
-        for (NSInteger row = 0; row < picker.numberOfRowsInComponent(0); ++row) {
-            width =
-                std::max(width, displayWidth(picker.titleForRowForComponent(row, 0).value_or("")));
-        }
-    }
-    return {width + 4, terminal_config::kPickerVisibleRows};
-}
-
-CellSize tableSize(const UITableView& table, int maxWidth) {
-    const NSInteger header = table.titleForHeaderInSection(0) ? 1 : 0;
-    const NSInteger rows = table.numberOfSections() > 0 ? table.numberOfRowsInSection(0) : 0;
-    return {maxWidth, static_cast<int>(std::min<NSInteger>(header + rows, 1000))};
-}
-
-std::optional<CellSize> contentSize(const UIView& view, int maxWidth) {
-    if (const auto* label = dynamic_cast<const UILabel*>(&view)) {
-        return labelSize(*label, maxWidth);
-    }
-    if (const auto* button = dynamic_cast<const UIButton*>(&view)) {
-        std::string title = button->currentTitle().value_or("");
-        const auto configuration = button->configuration();
-        if (title.empty() && configuration && configuration->image) {
-            title = glyphForSymbol(configuration->image->symbolName().value_or(""));
-        }
-        return CellSize{displayWidth(title) + 2, 1};
-    }
-    if (const auto* field = dynamic_cast<const UITextField*>(&view)) {
-        const int text = std::max(displayWidth(field->text().value_or("")),
-                                  displayWidth(field->placeholder().value_or("")));
-        const auto* line = dynamic_cast<const MyTextField*>(&view);
-        const bool underlined = line != nullptr && line->bottomBorder() &&
-                                line->bottomBorder()->superview().get() == &view;
-        return CellSize{std::max(terminal_config::kTextFieldMinWidth, text + 2),
-                        underlined ? 2 : 1};
-    }
-    if (dynamic_cast<const UIActivityIndicatorView*>(&view) != nullptr) {
-        return CellSize{1, 1};
-    }
-    if (const auto* picker = dynamic_cast<const UIPickerView*>(&view)) {
-        return pickerSize(*picker);
-    }
-    if (const auto* table = dynamic_cast<const UITableView*>(&view)) {
-        return tableSize(*table, maxWidth);
-    }
-    if (dynamic_cast<const UIToolbar*>(&view) != nullptr) {
-        return CellSize{maxWidth, 1};
-    }
-    if (const auto* image = dynamic_cast<const UIImageView*>(&view)) {
-        const auto picture = image->image();
-        return CellSize{picture && !picture->isEmpty() ? 1 : 0, 1};
-    }
-    if (dynamic_cast<const UISwitch*>(&view) != nullptr) {
-        return CellSize{3, 1};
-    }
-    if (dynamic_cast<const UINavigationBar*>(&view) != nullptr) {
-        return CellSize{maxWidth, 2};
-    }
-    return std::nullopt;
 }
 
 // A table row is one line: a cell and its content view always arrange in a row.
@@ -179,14 +90,7 @@ int crossAxisOffset(LayoutAlignment alignment, int available, int size) {
 } // namespace
 
 bool drawsOwnContent(const UIView& view) {
-    return dynamic_cast<const UILabel*>(&view) != nullptr ||
-           dynamic_cast<const UIControl*>(&view) != nullptr ||
-           dynamic_cast<const UIActivityIndicatorView*>(&view) != nullptr ||
-           dynamic_cast<const UIPickerView*>(&view) != nullptr ||
-           dynamic_cast<const UITableView*>(&view) != nullptr ||
-           dynamic_cast<const UIToolbar*>(&view) != nullptr ||
-           dynamic_cast<const UIImageView*>(&view) != nullptr ||
-           dynamic_cast<const UINavigationBar*>(&view) != nullptr;
+    return viewKindOf(view) != nullptr;
 }
 
 Rect contentArea(const UIView& view, const Rect& area) {
@@ -197,8 +101,9 @@ Rect contentArea(const UIView& view, const Rect& area) {
 }
 
 CellSize preferredSize(const UIView& view, int maxWidth) {
-    const std::optional<CellSize> content = contentSize(view, maxWidth);
-    CellSize size = content ? *content : stackSize(view, maxWidth);
+    const ViewKind* kind = viewKindOf(view);
+    CellSize size = kind != nullptr && kind->measure != nullptr ? kind->measure(view, maxWidth)
+                                                                : stackSize(view, maxWidth);
     const ViewLayout& layout = view.layout();
     if (layout.width) {
         size.width = *layout.width;

@@ -8,9 +8,9 @@
 
 namespace quorvex {
 
-// Draws the window into the grid with the key hint of the current focus and replaces `frame`
-// with what was drawn; then settles the focus on it. When that moved the focus (a screen
-// appeared, a control went away), it draws once more so the frame shows the focus where it is.
+// One frame as the event loop draws it: the focus is settled on what the window offers now
+// (read from the toolkit), then the window is drawn once with that focus and its key hint, and
+// `frame` becomes what was drawn.
 void drawFrame(UIWindow& window, CellGrid& grid, ScreenComposer& composer, InputController& input,
                FrameMap& frame, int animationStep);
 

@@ -25,15 +25,17 @@ struct Hotspot {
     NSInteger row = 0;
 };
 
+// The objects that Tab moves between, in order.
+using FocusStops = std::vector<std::weak_ptr<NSObject>>;
+
 // What one drawn frame offers the user: the places to click and, in order, the controls that
 // Tab moves between (those of the top layer only). Rebuilt with every frame.
 struct FrameMap {
     std::vector<Hotspot> hotspots;
-    std::vector<std::weak_ptr<NSObject>> focusStops;
+    FocusStops focusStops;
     // Something on screen moves by itself (a turning spinner): draw again soon.
     bool animating = false;
 
-    void addFocusStop(const std::shared_ptr<NSObject>& object) { focusStops.push_back(object); }
     void addHotspot(const Rect& rect, HotspotRole role, const std::shared_ptr<NSObject>& target,
                     NSInteger row = 0) {
         hotspots.push_back(Hotspot{rect, role, target, row});

@@ -27,15 +27,16 @@ class InputController {
 public:
     explicit InputController(InteractionState& state);
 
-    // Keeps the focus on a control the top layer offers: the text field with the keyboard,
-    // else the first table (the menu, first row highlighted), else the first control.
-    // Answers whether the focus changed, so the frame is drawn again.
-    bool settleFocus(const UIWindow& window, const FrameMap& frame);
+    // Before a frame is drawn: keeps the focus on a control the top layer offers (the text
+    // field with the keyboard, else the first table (the menu, first row highlighted), else the
+    // first control), each table's cursor on one of its rows and in view, and a newly opened
+    // menu's cursor on its first action.
+    void settle(const UIWindow& window, const FocusStops& stops);
 
     InputOutcome handle(UIWindow& window, const FrameMap& frame, const InputEvent& event);
 
     // The one-line key hint for what is on screen now.
-    std::string keyHint(const UIWindow& window, const FrameMap& frame) const;
+    std::string keyHint(const UIWindow& window, const FocusStops& stops) const;
 
 private:
     InputOutcome handleKey(UIWindow& window, const FrameMap& frame, const KeyEvent& key);

@@ -20,9 +20,14 @@ class UINavigationController;
 // message instead.
 class ScreenComposer {
 public:
-    ScreenComposer(const TerminalTheme& theme, InteractionState& state);
+    ScreenComposer(const TerminalTheme& theme, const InteractionState& state);
 
-    // Returns what the top layer offers to keys and clicks.
+    // What Tab moves between in the frame the window gives now, in order: the open menu's
+    // actions, or the top layer's controls (the navigation bar's items after the screen's);
+    // nothing under the help or on a terminal too small. Read from the toolkit, not drawn.
+    FocusStops focusStops(const UIWindow& window, const CellGrid& grid) const;
+
+    // Draws the window; returns the places to click that the top layer offers.
     FrameMap compose(UIWindow& window, CellGrid& grid, const std::string& keyHint,
                      int animationStep) const;
 
@@ -41,7 +46,7 @@ private:
     void drawTooSmall(CellGrid& grid) const;
 
     const TerminalTheme& theme_;
-    InteractionState& state_;
+    const InteractionState& state_;
 };
 
 // The lines of the help box.

@@ -1,0 +1,72 @@
+#include "terminal/view_kind.hpp"
+
+#include "kinds/kinds.hpp"
+
+#include <array>
+#include <typeindex>
+#include <unordered_map>
+
+namespace quorvex {
+
+namespace {
+
+// A subclass's kind comes before its base's: the first kind that matches is the view's.
+constexpr std::array<const ViewKind*, 12> kKinds{
+    &kLabelKind,
+    &kButtonKind,
+    &kMyTextFieldKind,
+    &kTextFieldKind,
+    &kSwitchKind,
+    &kControlKind,
+    &kActivityIndicatorKind,
+    &kPickerKind,
+    &kTableKind,
+    &kToolbarKind,
+    &kImageKind,
+    &kNavigationBarKind,
+};
+
+const ViewKind* findKind(const UIView& view) {
+    for (const ViewKind* kind : kKinds) {
+        if (kind->matches(view)) {
+            return kind;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const ViewKind* viewKindOf(const UIView& view) {
+    // Looked up once per class: drawing happens on the main thread only.
+    static std::unordered_map<std::type_index, const ViewKind*> kindsByClass;
+    const std::type_index type(typeid(view));
+    const auto found = kindsByClass.find(type);
+    if (found != kindsByClass.end()) {
+        return found->second;
+    }
+    return kindsByClass.emplace(type, findKind(view)).first->second;
+}
+
+void addControlFocusStop(UIView& control, FocusStops& stops) {
+    if (control.isUserInteractionEnabled()) {
+        stops.push_back(control.sharedAs<UIView>());
+    }
+}
+
+void addFocusStops(UIView& root, FocusStops& stops) {
+    if (root.isHidden()) {
+        return;
+    }
+    if (const ViewKind* kind = viewKindOf(root)) {
+        if (kind->addFocusStops != nullptr) {
+            kind->addFocusStops(root, stops);
+        }
+        return;
+    }
+    for (const auto& subview : root.subviews()) {
+        addFocusStops(*subview, stops);
+    }
+}
+
+} // namespace quorvex
