@@ -11,6 +11,7 @@
 #include "platform/ui_toolbar.hpp"
 #include "platform/voice_shortcuts.hpp"
 #include "terminal/bar_items.hpp"
+#include "terminal/view_kind.hpp"
 
 #include <algorithm>
 
@@ -40,6 +41,29 @@ bool isKey(const KeyEvent& key, Key which) {
 
 bool isPlainLetter(const KeyEvent& key) {
     return key.key == Key::Character && (key.modifiers & (kModAlt | kModCtrl)) == 0;
+}
+
+// The keys that move within rows: the arrows and j/k by a row, the page keys, Home and End.
+std::optional<RowMove> rowMove(const KeyEvent& key) {
+    const bool letter = isPlainLetter(key);
+    if (isKey(key, Key::Down) || (letter && key.text == "j")) {
+        return RowMove::Down;
+    }
+    if (isKey(key, Key::Up) || (letter && key.text == "k")) {
+        return RowMove::Up;
+    }
+    switch (key.key) {
+    case Key::PageUp:
+        return RowMove::PageUp;
+    case Key::PageDown:
+        return RowMove::PageDown;
+    case Key::Home:
+        return RowMove::First;
+    case Key::End:
+        return RowMove::Last;
+    default:
+        return std::nullopt;
+    }
 }
 
 // A result screen or plain sheet closes with its Done: a toolbar item, or a button.
@@ -321,53 +345,18 @@ InputOutcome InputController::handleMenuKey(UIWindow& window, const KeyEvent& ke
 }
 
 bool InputController::handleMovement(const FrameMap& frame, const KeyEvent& key) {
-    const bool letters = isPlainLetter(key);
-    int delta = 0;
-    if (isKey(key, Key::Down) || (letters && key.text == "j")) {
-        delta = 1;
-    } else if (isKey(key, Key::Up) || (letters && key.text == "k")) {
-        delta = -1;
-    }
+    const std::optional<RowMove> move = rowMove(key);
     const auto focus = state_.focus();
-    if (const auto table = std::dynamic_pointer_cast<UITableView>(focus)) {
-        const NSInteger page = std::max<NSInteger>(1, table->visibleRowCapacity() - 1);
-        const NSInteger rows = table->numberOfRowsInSection(0);
-        const NSInteger cursor = state_.tableCursor(*table);
-        if (isKey(key, Key::PageDown)) {
-            return moveTableCursor(*table, page);
-        }
-        if (isKey(key, Key::PageUp)) {
-            return moveTableCursor(*table, -page);
-        }
-        if (isKey(key, Key::Home)) {
-            return moveTableCursor(*table, -cursor);
-        }
-        if (isKey(key, Key::End)) {
-            return moveTableCursor(*table, rows - 1 - cursor);
-        }
-        if (delta != 0) {
-            return moveTableCursor(*table, delta);
-        }
+    if (const ViewKind* kind = viewKindOf(focus); move && kind && kind->moveRows) {
+        // A view with rows keeps the row keys, even those it has no use for.
+        return kind->moveRows(static_cast<UIView&>(*focus), state_, *move);
     }
-    if (const auto picker = std::dynamic_pointer_cast<UIPickerView>(focus); picker && delta != 0) {
-        picker->userSelectRowInComponent(picker->selectedRowInComponent(0) + delta, 0);
-        return true;
-    }
-    if (delta != 0 || isKey(key, Key::Left) || isKey(key, Key::Right)) {
-        moveFocus(frame, delta != 0 ? delta : (isKey(key, Key::Right) ? 1 : -1));
+    const bool up = move == RowMove::Up;
+    if (up || move == RowMove::Down || isKey(key, Key::Left) || isKey(key, Key::Right)) {
+        moveFocus(frame, up || isKey(key, Key::Left) ? -1 : 1);
         return true;
     }
     return false;
-}
-
-bool InputController::moveTableCursor(UITableView& table, NSInteger delta) {
-    const NSInteger rows = table.numberOfRowsInSection(0);
-    if (rows <= 0) {
-        return false;
-    }
-    state_.setTableCursor(table,
-                          std::clamp<NSInteger>(state_.tableCursor(table) + delta, 0, rows - 1));
-    return true;
 }
 
 void InputController::moveFocus(const FrameMap& frame, int step) {
@@ -389,19 +378,14 @@ void InputController::moveFocus(const FrameMap& frame, int step) {
 
 bool InputController::activate(UIWindow& window, const FrameMap& frame,
                                const std::shared_ptr<NSObject>& target) {
-    if (const auto table = std::dynamic_pointer_cast<UITableView>(target)) {
-        return table->userTapRowAtIndexPath(NSIndexPath{0, state_.tableCursor(*table)});
-    }
-    if (const auto field = std::dynamic_pointer_cast<UITextField>(target)) {
-        return field->isFirstResponder() ? field->returnKeyPressed()
-                                         : field->becomeFirstResponder();
-    }
-    if (std::dynamic_pointer_cast<UIPickerView>(target)) {
-        moveFocus(frame, 1);
-        return true;
-    }
-    if (const auto control = std::dynamic_pointer_cast<UIControl>(target)) {
-        return control->performPrimaryAction();
+    if (const ViewKind* kind = viewKindOf(target)) {
+        const Activation activation = kind->activate
+                                          ? kind->activate(static_cast<UIView&>(*target), state_)
+                                          : Activation::Ignored;
+        if (activation == Activation::NextControl) {
+            moveFocus(frame, 1);
+        }
+        return activation != Activation::Ignored;
     }
     if (const auto item = std::dynamic_pointer_cast<UIBarButtonItem>(target)) {
         return item->performPrimaryAction();
@@ -486,15 +470,11 @@ InputOutcome InputController::handleMouse(UIWindow& window, const FrameMap& fram
     const Hotspot* hotspot = hotspotAt(frame, mouse.column, mouse.row);
     const auto target = hotspot != nullptr ? hotspot->target.lock() : nullptr;
     if (mouse.action == MouseAction::WheelUp || mouse.action == MouseAction::WheelDown) {
-        const NSInteger delta = mouse.action == MouseAction::WheelDown ? 1 : -1;
-        if (const auto table = std::dynamic_pointer_cast<UITableView>(target)) {
-            return moveTableCursor(*table, delta) ? InputOutcome::Handled : InputOutcome::Ignored;
-        }
-        if (const auto picker = std::dynamic_pointer_cast<UIPickerView>(target)) {
-            picker->userSelectRowInComponent(picker->selectedRowInComponent(0) + delta, 0);
-            return InputOutcome::Handled;
-        }
-        return InputOutcome::Ignored;
+        const RowMove move = mouse.action == MouseAction::WheelDown ? RowMove::Down : RowMove::Up;
+        const ViewKind* kind = viewKindOf(target);
+        return kind && kind->moveRows && kind->moveRows(static_cast<UIView&>(*target), state_, move)
+                   ? InputOutcome::Handled
+                   : InputOutcome::Ignored;
     }
     if (mouse.action != MouseAction::Press || mouse.button != 0) {
         return InputOutcome::Ignored;
@@ -535,12 +515,8 @@ InputOutcome InputController::handleMouse(UIWindow& window, const FrameMap& fram
         if (containsStop(frame.focusStops, target)) {
             state_.setFocus(target);
         }
-        if (const auto field = std::dynamic_pointer_cast<UITextField>(target)) {
-            field->becomeFirstResponder();
-            return InputOutcome::Handled;
-        }
-        if (std::dynamic_pointer_cast<UITableView>(target) ||
-            std::dynamic_pointer_cast<UIPickerView>(target)) {
+        if (const ViewKind* kind = viewKindOf(target); kind && kind->click) {
+            kind->click(static_cast<UIView&>(*target));
             return InputOutcome::Handled;
         }
         activate(window, frame, target);
@@ -562,15 +538,8 @@ std::string InputController::keyHint(const UIWindow& window, const FocusStops& s
         return std::string("type  ⏎ go  Tab next  Esc back  F1 keys");
     }
     std::string hint;
-    if (const auto table = std::dynamic_pointer_cast<UITableView>(focus)) {
-        hint = "↑↓ move  ⏎ open";
-        const auto delegate = table->delegate();
-        const NSIndexPath row{0, state_.tableCursor(*table)};
-        if (delegate && delegate->tableViewShouldShowMenuForRowAtIndexPath(*table, row)) {
-            hint += "  c copy";
-        }
-    } else if (std::dynamic_pointer_cast<UIPickerView>(focus)) {
-        hint = "↑↓ choose  Tab next";
+    if (const ViewKind* kind = viewKindOf(focus); kind && kind->keyHint) {
+        hint = kind->keyHint(static_cast<UIView&>(*focus), state_);
     } else if (!stops.empty()) {
         hint = "Tab next  ⏎ press";
     }

@@ -48,6 +48,11 @@ const ViewKind* viewKindOf(const UIView& view) {
     return kindsByClass.emplace(type, findKind(view)).first->second;
 }
 
+const ViewKind* viewKindOf(const std::shared_ptr<NSObject>& object) {
+    const auto* view = dynamic_cast<const UIView*>(object.get());
+    return view != nullptr ? viewKindOf(*view) : nullptr;
+}
+
 void addControlFocusStop(UIView& control, FocusStops& stops) {
     if (control.isUserInteractionEnabled()) {
         stops.push_back(control.sharedAs<UIView>());

@@ -48,7 +48,6 @@ private:
 
     bool activate(UIWindow& window, const FrameMap& frame, const std::shared_ptr<NSObject>& target);
     void moveFocus(const FrameMap& frame, int step);
-    bool moveTableCursor(UITableView& table, NSInteger delta);
     bool copySelection(UIWindow& window, const FrameMap& frame);
     bool openNavigationMenu(UIWindow& window);
 

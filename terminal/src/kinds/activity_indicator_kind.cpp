@@ -19,7 +19,7 @@ CellSize measureSpinner(const UIActivityIndicatorView&, int) {
 
 // A turning braille glyph while animating; it holds still while animations are off
 // (screenshot mode).
-void drawSpinner(ViewRenderer& renderer, const UIActivityIndicatorView& spinner, const Rect& area) {
+void drawSpinner(ViewRenderer& renderer, UIActivityIndicatorView& spinner, const Rect& area) {
     if (!spinner.isAnimating()) {
         return;
     }
@@ -33,9 +33,10 @@ void drawSpinner(ViewRenderer& renderer, const UIActivityIndicatorView& spinner,
                              renderer.theme().tinted(spinner.effectiveTintColor()));
 }
 
+constexpr KindHooks<UIActivityIndicatorView> kHooks{.measure = measureSpinner, .draw = drawSpinner};
+
 } // namespace
 
-constinit const ViewKind kActivityIndicatorKind =
-    makeViewKind<UIActivityIndicatorView, measureSpinner, drawSpinner>();
+constinit const ViewKind kActivityIndicatorKind = makeViewKind<UIActivityIndicatorView, kHooks>();
 
 } // namespace quorvex

@@ -58,9 +58,13 @@ void addButtonFocusStop(UIButton& button, FocusStops& stops) {
     }
 }
 
+constexpr KindHooks<UIButton> kHooks{.measure = measureButton,
+                                     .draw = drawButton,
+                                     .addFocusStops = addButtonFocusStop,
+                                     .activate = activateControl<UIButton>};
+
 } // namespace
 
-constinit const ViewKind kButtonKind =
-    makeViewKind<UIButton, measureButton, drawButton, addButtonFocusStop>();
+constinit const ViewKind kButtonKind = makeViewKind<UIButton, kHooks>();
 
 } // namespace quorvex

@@ -15,7 +15,7 @@ CellSize measureImage(const UIImageView& image, int) {
 }
 
 // A system symbol as its glyph in the view's tint, bold from the semibold weight up.
-void drawImage(ViewRenderer& renderer, const UIImageView& image, const Rect& area) {
+void drawImage(ViewRenderer& renderer, UIImageView& image, const Rect& area) {
     const auto picture = image.image();
     if (!picture || !picture->symbolName()) {
         return;
@@ -29,8 +29,10 @@ void drawImage(ViewRenderer& renderer, const UIImageView& image, const Rect& are
                              glyphForSymbol(*picture->symbolName()), style);
 }
 
+constexpr KindHooks<UIImageView> kHooks{.measure = measureImage, .draw = drawImage};
+
 } // namespace
 
-constinit const ViewKind kImageKind = makeViewKind<UIImageView, measureImage, drawImage>();
+constinit const ViewKind kImageKind = makeViewKind<UIImageView, kHooks>();
 
 } // namespace quorvex

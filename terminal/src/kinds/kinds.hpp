@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui_control.hpp"
 #include "terminal/view_kind.hpp"
 
 namespace quorvex {
@@ -24,8 +25,21 @@ class UITextField;
 CellSize measureTextField(const UITextField& field, int maxWidth);
 void drawTextField(ViewRenderer& renderer, UITextField& field, const Rect& area);
 void addTextFieldFocusStop(UITextField& field, FocusStops& stops);
+Activation activateTextField(UITextField& field, const InteractionState& state);
+void clickTextField(UITextField& field);
+inline constexpr KindHooks<UITextField> kTextFieldHooks{.measure = measureTextField,
+                                                        .draw = drawTextField,
+                                                        .addFocusStops = addTextFieldFocusStop,
+                                                        .activate = activateTextField,
+                                                        .click = clickTextField};
 
 // A control takes the focus while it takes user interaction.
 void addControlFocusStop(UIView& control, FocusStops& stops);
+
+// Enter on a control is its primary action (a tap).
+template <class Control>
+Activation activateControl(Control& control, const InteractionState&) {
+    return control.performPrimaryAction() ? Activation::Done : Activation::Ignored;
+}
 
 } // namespace quorvex

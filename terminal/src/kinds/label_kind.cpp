@@ -27,7 +27,7 @@ CellSize measureLabel(const UILabel& label, int maxWidth) {
 }
 
 // The attributed runs, wrapped and aligned: bold fonts bold, run colours resolved.
-void drawLabel(ViewRenderer& renderer, const UILabel& label, const Rect& area) {
+void drawLabel(ViewRenderer& renderer, UILabel& label, const Rect& area) {
     const auto text = label.attributedText();
     if (!text) {
         return;
@@ -54,8 +54,10 @@ void drawLabel(ViewRenderer& renderer, const UILabel& label, const Rect& area) {
     }
 }
 
+constexpr KindHooks<UILabel> kHooks{.measure = measureLabel, .draw = drawLabel};
+
 } // namespace
 
-constinit const ViewKind kLabelKind = makeViewKind<UILabel, measureLabel, drawLabel>();
+constinit const ViewKind kLabelKind = makeViewKind<UILabel, kHooks>();
 
 } // namespace quorvex

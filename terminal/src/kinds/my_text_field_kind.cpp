@@ -6,20 +6,21 @@ namespace quorvex {
 
 namespace {
 
-// The entry field's line is drawn once awakeFromNib has installed it.
-bool hasLine(const MyTextField& field) {
-    const auto line = field.bottomBorder();
+// The entry field's line is drawn once awakeFromNib has installed it. The kind matches only
+// entry fields, so the field is one.
+bool hasLine(const UITextField& field) {
+    const auto line = static_cast<const MyTextField&>(field).bottomBorder();
     return line && line->superview().get() == &field;
 }
 
-CellSize measureMyTextField(const MyTextField& field, int maxWidth) {
+CellSize measureMyTextField(const UITextField& field, int maxWidth) {
     CellSize size = measureTextField(field, maxWidth);
     size.height += hasLine(field) ? 1 : 0;
     return size;
 }
 
 // A text field over its line, dim with the field.
-void drawMyTextField(ViewRenderer& renderer, MyTextField& field, const Rect& area) {
+void drawMyTextField(ViewRenderer& renderer, UITextField& field, const Rect& area) {
     drawTextField(renderer, field, area);
     if (hasLine(field) && area.height > 1) {
         Style line = renderer.theme().text();
@@ -28,9 +29,16 @@ void drawMyTextField(ViewRenderer& renderer, MyTextField& field, const Rect& are
     }
 }
 
+// A text field in all but its size and drawing.
+constexpr KindHooks<UITextField> kHooks = [] {
+    KindHooks<UITextField> hooks = kTextFieldHooks;
+    hooks.measure = measureMyTextField;
+    hooks.draw = drawMyTextField;
+    return hooks;
+}();
+
 } // namespace
 
-constinit const ViewKind kMyTextFieldKind =
-    makeViewKind<MyTextField, measureMyTextField, drawMyTextField, addTextFieldFocusStop>();
+constinit const ViewKind kMyTextFieldKind = makeViewKind<UITextField, kHooks, MyTextField>();
 
 } // namespace quorvex

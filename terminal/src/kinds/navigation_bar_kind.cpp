@@ -11,9 +11,14 @@ CellSize measureNavigationBar(const UINavigationBar&, int maxWidth) {
 
 } // namespace
 
+namespace {
+
+constexpr KindHooks<UINavigationBar> kHooks{.measure = measureNavigationBar};
+
+} // namespace
+
 // The screen composer draws the navigation bar with the screen it belongs to (its items
 // change with the navigation stack); as a view it only takes its two rows.
-constinit const ViewKind kNavigationBarKind =
-    makeViewKind<UINavigationBar, measureNavigationBar, nullptr>();
+constinit const ViewKind kNavigationBarKind = makeViewKind<UINavigationBar, kHooks>();
 
 } // namespace quorvex

@@ -63,9 +63,38 @@ void addPickerFocusStop(UIPickerView& picker, FocusStops& stops) {
     }
 }
 
+// Enter leaves the wheel where it is and goes on to the next control.
+Activation activatePicker(UIPickerView&, const InteractionState&) {
+    return Activation::NextControl;
+}
+
+// A click on the wheel away from its rows does nothing; the rows are their own hotspots.
+void clickPicker(UIPickerView&) {}
+
+// The user turns the wheel a row up or down; it has no pages.
+bool turnPicker(UIPickerView& picker, InteractionState&, RowMove move) {
+    if (move != RowMove::Up && move != RowMove::Down) {
+        return false;
+    }
+    const NSInteger step = move == RowMove::Down ? 1 : -1;
+    picker.userSelectRowInComponent(picker.selectedRowInComponent(0) + step, 0);
+    return true;
+}
+
+std::string pickerKeyHint(UIPickerView&, const InteractionState&) {
+    return "↑↓ choose  Tab next";
+}
+
+constexpr KindHooks<UIPickerView> kHooks{.measure = measurePicker,
+                                         .draw = drawPicker,
+                                         .addFocusStops = addPickerFocusStop,
+                                         .activate = activatePicker,
+                                         .click = clickPicker,
+                                         .moveRows = turnPicker,
+                                         .keyHint = pickerKeyHint};
+
 } // namespace
 
-constinit const ViewKind kPickerKind =
-    makeViewKind<UIPickerView, measurePicker, drawPicker, addPickerFocusStop>();
+constinit const ViewKind kPickerKind = makeViewKind<UIPickerView, kHooks>();
 
 } // namespace quorvex

@@ -11,7 +11,7 @@ CellSize measureSwitch(const UISwitch&, int) {
 }
 
 // On: a knob at the right in the on tint (own, then the proxy's, then green); off: at the left.
-void drawSwitch(ViewRenderer& renderer, const UISwitch& control, const Rect& area) {
+void drawSwitch(ViewRenderer& renderer, UISwitch& control, const Rect& area) {
     const UIColor onTint = control.onTintColor().value_or(
         UISwitch::appearance().onTintColor().value_or(UIColor::systemGreenColor()));
     if (control.isOn()) {
@@ -21,8 +21,11 @@ void drawSwitch(ViewRenderer& renderer, const UISwitch& control, const Rect& are
     }
 }
 
+constexpr KindHooks<UISwitch> kHooks{
+    .measure = measureSwitch, .draw = drawSwitch, .activate = activateControl<UISwitch>};
+
 } // namespace
 
-constinit const ViewKind kSwitchKind = makeViewKind<UISwitch, measureSwitch, drawSwitch>();
+constinit const ViewKind kSwitchKind = makeViewKind<UISwitch, kHooks>();
 
 } // namespace quorvex

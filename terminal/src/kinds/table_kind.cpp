@@ -80,9 +80,70 @@ void addTableFocusStop(UITableView& table, FocusStops& stops) {
     }
 }
 
+// Enter taps the row under the cursor.
+Activation activateTable(UITableView& table, const InteractionState& state) {
+    return table.userTapRowAtIndexPath(NSIndexPath{0, state.tableCursor(table)})
+               ? Activation::Done
+               : Activation::Ignored;
+}
+
+// A click on the table away from its rows does nothing; the rows are their own hotspots.
+void clickTable(UITableView&) {}
+
+// The cursor moves by a row, by a page of the rows in view, or to either end.
+bool moveTableCursor(UITableView& table, InteractionState& state, RowMove move) {
+    const NSInteger rows = table.numberOfRowsInSection(0);
+    if (rows <= 0) {
+        return false;
+    }
+    const NSInteger page = std::max<NSInteger>(1, table.visibleRowCapacity() - 1);
+    const NSInteger cursor = state.tableCursor(table);
+    NSInteger target = cursor;
+    switch (move) {
+    case RowMove::Up:
+        target = cursor - 1;
+        break;
+    case RowMove::Down:
+        target = cursor + 1;
+        break;
+    case RowMove::PageUp:
+        target = cursor - page;
+        break;
+    case RowMove::PageDown:
+        target = cursor + page;
+        break;
+    case RowMove::First:
+        target = 0;
+        break;
+    case RowMove::Last:
+        target = rows - 1;
+        break;
+    }
+    state.setTableCursor(table, std::clamp<NSInteger>(target, 0, rows - 1));
+    return true;
+}
+
+// Copy is offered where the delegate shows the edit menu for the row.
+std::string tableKeyHint(UITableView& table, const InteractionState& state) {
+    std::string hint = "↑↓ move  ⏎ open";
+    const auto delegate = table.delegate();
+    const NSIndexPath row{0, state.tableCursor(table)};
+    if (delegate && delegate->tableViewShouldShowMenuForRowAtIndexPath(table, row)) {
+        hint += "  c copy";
+    }
+    return hint;
+}
+
+constexpr KindHooks<UITableView> kHooks{.measure = measureTable,
+                                        .draw = drawTable,
+                                        .addFocusStops = addTableFocusStop,
+                                        .activate = activateTable,
+                                        .click = clickTable,
+                                        .moveRows = moveTableCursor,
+                                        .keyHint = tableKeyHint};
+
 } // namespace
 
-constinit const ViewKind kTableKind =
-    makeViewKind<UITableView, measureTable, drawTable, addTableFocusStop>();
+constinit const ViewKind kTableKind = makeViewKind<UITableView, kHooks>();
 
 } // namespace quorvex

@@ -59,7 +59,18 @@ void addTextFieldFocusStop(UITextField& field, FocusStops& stops) {
     }
 }
 
-constinit const ViewKind kTextFieldKind =
-    makeViewKind<UITextField, measureTextField, drawTextField, addTextFieldFocusStop>();
+// Enter returns in the field with the keyboard, and gives the keyboard to another.
+Activation activateTextField(UITextField& field, const InteractionState&) {
+    const bool done =
+        field.isFirstResponder() ? field.returnKeyPressed() : field.becomeFirstResponder();
+    return done ? Activation::Done : Activation::Ignored;
+}
+
+// A click gives the field the keyboard.
+void clickTextField(UITextField& field) {
+    field.becomeFirstResponder();
+}
+
+constinit const ViewKind kTextFieldKind = makeViewKind<UITextField, kTextFieldHooks>();
 
 } // namespace quorvex

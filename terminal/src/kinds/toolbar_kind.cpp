@@ -66,9 +66,11 @@ void addToolbarFocusStops(UIToolbar& toolbar, FocusStops& stops) {
     }
 }
 
+constexpr KindHooks<UIToolbar> kHooks{
+    .measure = measureToolbar, .draw = drawToolbar, .addFocusStops = addToolbarFocusStops};
+
 } // namespace
 
-constinit const ViewKind kToolbarKind =
-    makeViewKind<UIToolbar, measureToolbar, drawToolbar, addToolbarFocusStops>();
+constinit const ViewKind kToolbarKind = makeViewKind<UIToolbar, kHooks>();
 
 } // namespace quorvex
