@@ -9,6 +9,9 @@
 #include "platform/ui_navigation_controller.hpp"
 #include "platform/ui_storyboard.hpp"
 #include "screens/input/check_view_controller.hpp"
+#include "screens/input/factorize_view_controller.hpp"
+#include "screens/input/list_view_controller.hpp"
+#include "screens/input/neighbour_view_controllers.hpp"
 #include "screens/input/random_view_controller.hpp"
 
 #include <array>
@@ -30,18 +33,16 @@ bool isScreen(const UIViewController& screen) {
 // The screen a visible title opens, in the order the titles are compared.
 struct FeatureScreen {
     MenuItem item;
-    // Empty while the feature's input screen is not part of the application yet: its row
-    // then opens nothing.
     bool (*isExpectedClass)(const UIViewController&);
 };
 
 constexpr std::array<FeatureScreen, 6> kFeatureScreens{{
     {MenuItem::check, &isScreen<CheckViewController>},
-    {MenuItem::factorize, nullptr},
-    {MenuItem::list, nullptr},
+    {MenuItem::factorize, &isScreen<FactorizeViewController>},
+    {MenuItem::list, &isScreen<ListViewController>},
     {MenuItem::randomize, &isScreen<RandomViewController>},
-    {MenuItem::next, nullptr},
-    {MenuItem::previous, nullptr},
+    {MenuItem::next, &isScreen<NextViewController>},
+    {MenuItem::previous, &isScreen<PreviousViewController>},
 }};
 
 } // namespace
@@ -134,7 +135,7 @@ bool MainMenuTableViewController::openFeatureTitled(const std::string& title) {
         if (title != menuTitle(feature.item)) {
             continue;
         }
-        if (!storyboard || !feature.isExpectedClass) {
+        if (!storyboard) {
             return true;
         }
         const auto screen = storyboard->instantiateViewControllerWithIdentifier(

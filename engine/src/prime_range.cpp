@@ -91,7 +91,7 @@ std::uint64_t countPrimesInRange(Number lower, Number upper) {
     return total;
 }
 
-std::vector<Number> primesInRange(Number lower, Number upper) {
+std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token stop) {
     if (lower > upper) {
         return {};
     }
@@ -105,9 +105,9 @@ std::vector<Number> primesInRange(Number lower, Number upper) {
         std::vector<Number> primes;
         primes.reserve(bound);
         adviseHugePages(primes.data(), bound * sizeof(Number));
-        visitPrimesInRange(lower, upper, [&primes](std::span<const Number> batch) {
+        visitPrimesInRange(lower, upper, [&primes, &stop](std::span<const Number> batch) {
             primes.insert(primes.end(), batch.begin(), batch.end());
-            return true;
+            return !stop.stop_requested();
         });
         return primes;
     } catch (const std::bad_alloc&) {

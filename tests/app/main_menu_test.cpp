@@ -1,6 +1,9 @@
 #include "app/menu_item.hpp"
 #include "app_fixture.hpp"
 #include "screens/input/check_view_controller.hpp"
+#include "screens/input/factorize_view_controller.hpp"
+#include "screens/input/list_view_controller.hpp"
+#include "screens/input/neighbour_view_controllers.hpp"
 #include "screens/input/random_view_controller.hpp"
 #include "screens/results/check_results_view_controller.hpp"
 
@@ -95,18 +98,11 @@ bool isScreen(const UIViewController& screen) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, FeatureRowTest,
                          ::testing::Values(FeatureRow{0, &isScreen<CheckViewController>},
+                                           FeatureRow{1, &isScreen<ListViewController>},
+                                           FeatureRow{2, &isScreen<NextViewController>},
+                                           FeatureRow{3, &isScreen<PreviousViewController>},
+                                           FeatureRow{4, &isScreen<FactorizeViewController>},
                                            FeatureRow{5, &isScreen<RandomViewController>}));
-
-TEST_F(LaunchedAppTest, RowsOfFeaturesNotYetBuiltOpenNothing) {
-    launch();
-    for (NSInteger index = 1; index < 5; ++index) {
-        ASSERT_TRUE(harness.selectRow(*table, index));
-        ASSERT_TRUE(harness.settle());
-        EXPECT_EQ(navigation->viewControllers().size(), 1U);
-        EXPECT_FALSE(navigation->presentedViewController());
-        EXPECT_FALSE(table->indexPathForSelectedRow());
-    }
-}
 
 TEST_F(LaunchedAppTest, RowsAreChosenByTheirVisibleTitle) {
     launch();

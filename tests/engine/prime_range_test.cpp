@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <stop_token>
 
 namespace quorvex {
 namespace {
@@ -168,6 +169,19 @@ TEST(PrimeRange, HugeListIsRefusedWithoutBuildingIt) {
     }
     EXPECT_LT(testing_support::allocatedBytes() - before, 1U << 20);
     EXPECT_THROW((void)primesInRange(kHighestNumber / 2, kHighestNumber), TooManyPrimesError);
+}
+
+TEST(PrimeRange, ARequestedStopEndsTheListEarlyWithAPrefix) {
+    std::stop_source stop;
+    stop.request_stop();
+    const List stopped = primesInRange(1, 100'000'000, stop.get_token());
+    // One batch at most: far fewer than the 5,761,456 primes of the range.
+    EXPECT_LT(stopped.size(), 1'000'000U);
+    const List full = primesInRange(1, 10'000'000);
+    ASSERT_LE(stopped.size(), full.size());
+    EXPECT_TRUE(std::equal(stopped.begin(), stopped.end(), full.begin()));
+    // A stop that is never requested changes nothing.
+    EXPECT_EQ(primesInRange(1, 10'000'000, std::stop_source().get_token()), full);
 }
 
 } // namespace

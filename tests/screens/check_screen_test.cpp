@@ -18,9 +18,6 @@ struct CheckCase {
     Number divisor = 0;
 };
 
-const std::string kNotNumericMessage = "No decimals (such as 0.3)\n\nNo negatives (such as "
-                                       "-2)\n\nHighest number allowed: 18446744073709551615";
-
 const std::vector<CheckCase> kCheckCases{
     {"", "Please enter your number", "Then try again"},
     {"0", "Please enter a positive number", "Please enter a number higher than 0"},

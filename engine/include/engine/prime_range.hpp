@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <stdexcept>
+#include <stop_token>
 #include <vector>
 
 namespace quorvex {
@@ -31,7 +32,8 @@ private:
 };
 
 // Every prime of [lower, upper] (lower <= upper), ascending.
-// Throws TooManyPrimesError instead of exhausting memory.
-std::vector<Number> primesInRange(Number lower, Number upper);
+// Throws TooManyPrimesError instead of exhausting memory. Once `stop` is requested the walk
+// ends early and the list holds only the primes found until then.
+std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token stop = {});
 
 } // namespace quorvex

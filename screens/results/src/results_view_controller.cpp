@@ -14,6 +14,10 @@ namespace quorvex {
 void ResultsViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
     applyScreenLook();
+    loadAnswer();
+}
+
+void ResultsViewController::loadAnswer() {
     if (!hasAllInputs()) {
         // The label keeps its text from the interface file; the toolbar stays as it is.
         enqueueUnknownErrorAlert();
@@ -93,10 +97,12 @@ void ResultsViewController::enqueueUnknownErrorAlert() {
 }
 
 void ResultsViewController::enqueueMissingInputAlert() {
-    DispatchQueue::main().asyncBlock([self = sharedAs<ResultsViewController>()] {
-        self->presentViewControllerAnimatedCompletion(makeAlert(AlertReason::unknownError, 0), true,
-                                                      nullptr);
-    });
+    DispatchQueue::main().asyncBlock(
+        [self = sharedAs<ResultsViewController>()] { self->presentUnknownErrorAlert(); });
+}
+
+void ResultsViewController::presentUnknownErrorAlert() {
+    presentViewControllerAnimatedCompletion(makeAlert(AlertReason::unknownError, 0), true, nullptr);
 }
 
 void ResultsViewController::postTryShowingKeyboard() {

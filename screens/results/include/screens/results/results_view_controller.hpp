@@ -46,6 +46,11 @@ protected:
     // The sentence that is shared; called only when every input is set.
     virtual std::string shareSentence() const = 0;
 
+    // Loading, after the screenshot switch and the colour: with every input set, the answer
+    // and a transparent toolbar; otherwise the enqueued "Unknown error" alert. A screen that
+    // loads in another order overrides it.
+    virtual void loadAnswer();
+
     // Pieces of the frame.
     // Animations off in screenshot mode, then the accent colour.
     void applyScreenLook();
@@ -61,6 +66,8 @@ protected:
     void enqueueUnknownErrorAlert();
     // The same alert for a share without inputs: built in the queued block, not laid out.
     void enqueueMissingInputAlert();
+    // The same alert presented at once.
+    void presentUnknownErrorAlert();
     // Posts "tryShowingKeyboard" for the input screen underneath.
     static void postTryShowingKeyboard();
 };

@@ -1,0 +1,57 @@
+#include "screens/results/neighbour_results_view_controller.hpp"
+
+#include "entry/share_texts.hpp"
+#include "look/result_text.hpp"
+
+namespace quorvex {
+
+NeighbourResultsViewController::NeighbourResultsViewController(std::optional<std::string> nibName,
+                                                               const NSBundle* bundle)
+    : ResultsViewController(std::move(nibName), bundle), myThemeColor(UIColor::systemTealColor()) {}
+
+NeighbourResultsViewController::NeighbourResultsViewController(const NSCoder& coder)
+    : ResultsViewController(coder), myThemeColor(UIColor::systemTealColor()) {}
+
+bool NeighbourResultsViewController::hasAllInputs() const {
+    return originalNumber && foundPrime();
+}
+
+void NeighbourResultsViewController::showAnswer() {
+    const auto label = resultLabel.lock();
+    if (!label) {
+        return;
+    }
+    NSMutableAttributedString text =
+        makeResultText("Value:", std::to_string(*originalNumber), myThemeColor);
+    text.appendAttributedString(
+        makeResultText(primeTitle(), std::to_string(*foundPrime()), myThemeColor));
+    label->setAttributedText(text);
+}
+
+std::string NeighbourResultsViewController::shareSentence() const {
+    return sentence(*originalNumber, *foundPrime());
+}
+
+NextResultsViewController::NextResultsViewController(std::optional<std::string> nibName,
+                                                     const NSBundle* bundle)
+    : NeighbourResultsViewController(std::move(nibName), bundle) {}
+
+NextResultsViewController::NextResultsViewController(const NSCoder& coder)
+    : NeighbourResultsViewController(coder) {}
+
+std::string NextResultsViewController::sentence(Number number, Number prime) const {
+    return nextPrimeShareText(number, prime);
+}
+
+PreviousResultsViewController::PreviousResultsViewController(std::optional<std::string> nibName,
+                                                             const NSBundle* bundle)
+    : NeighbourResultsViewController(std::move(nibName), bundle) {}
+
+PreviousResultsViewController::PreviousResultsViewController(const NSCoder& coder)
+    : NeighbourResultsViewController(coder) {}
+
+std::string PreviousResultsViewController::sentence(Number number, Number prime) const {
+    return previousPrimeShareText(number, prime);
+}
+
+} // namespace quorvex
