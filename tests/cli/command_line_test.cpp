@@ -46,16 +46,16 @@ TEST(CheckCommandTest, JsonGivesTheVerdictAndTheDivisor) {
     EXPECT_TRUE((*lines)[1]["isPrime"].boolean());
 }
 
-TEST(CheckCommandTest, PlainGivesPrimeOrTheSmallestDivisor) {
-    EXPECT_EQ(runQuorvex({"--plain", "check", "91", "97", "4"}).out, "7\nprime\n2\n");
+TEST(CheckCommandTest, PlainNamesEachNumberWithPrimeOrTheSmallestDivisor) {
+    EXPECT_EQ(runQuorvex({"--plain", "check", "91", "97", "4"}).out, "91: 7\n97: prime\n4: 2\n");
+    EXPECT_EQ(runQuorvex({"-p", "check", "1"}).out, "1: prime\n");
 }
 
 TEST(CheckCommandTest, ZeroIsRefusedWithTheRangeRuleAlert) {
     const RunResult result = runQuorvex({"check", "0"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "quorvex: argument 1: Please enter a positive number\n"
-                          "Please enter a number higher than 0\n");
+    EXPECT_EQ(result.err, "quorvex: argument 1: '0': Please enter a positive number\n");
 }
 
 TEST(FactorizeCommandTest, SentenceCountsRepeatsAndCallsSingleFactorsPrime) {
@@ -87,7 +87,7 @@ TEST(FactorizeCommandTest, JsonHasFactorsAndSuperscriptTexts) {
 
 TEST(FactorizeCommandTest, PlainPutsEachInputsFactorsOnOneLine) {
     EXPECT_EQ(runQuorvex({"factorize", "--plain", "360", "1", "600851475143"}).out,
-              "2 2 2 3 3 5\n1\n71 839 1471 6857\n");
+              "360: 2 2 2 3 3 5\n1: 1\n600851475143: 71 839 1471 6857\n");
 }
 
 TEST(NextCommandTest, FindsTheNextPrimeAndRefusesAboveTheLargestPrime) {
@@ -96,9 +96,9 @@ TEST(NextCommandTest, FindsTheNextPrimeAndRefusesAboveTheLargestPrime) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "The next prime above 13 is 17\n"
                           "The next prime above 18446744073709551556 is 18446744073709551557\n");
-    EXPECT_EQ(result.err, "quorvex: argument 2: Please enter a lower number\n"
-                          "There are no primes above 18446744073709551557 which are lower than "
-                          "18446744073709551615 (your device's limit)\n");
+    EXPECT_EQ(result.err, "quorvex: argument 2: '18446744073709551557': Please enter a lower "
+                          "number: There are no primes above 18446744073709551557 which are lower "
+                          "than 18446744073709551615 (your device's limit)\n");
 }
 
 TEST(NextCommandTest, JsonWritesTheAlertInPlaceOfTheAnswer) {
@@ -123,30 +123,34 @@ TEST(PreviousCommandTest, FindsThePreviousPrimeAndRefusesBelowTwo) {
                           "The previous prime below 2 is 1\n"
                           "The previous prime below 18446744073709551615 is "
                           "18446744073709551557\n");
-    EXPECT_EQ(result.err, "quorvex: argument 3: Please enter 2 or higher\n"
-                          "Since 1 is the first prime, there is no \"previous\" prime for it.\n");
+    EXPECT_EQ(result.err, "quorvex: argument 3: '1': Please enter 2 or higher\n");
 }
 
 TEST(PreviousCommandTest, JsonAndPlain) {
     EXPECT_EQ(runQuorvex({"previous", "--json", "3"}).out, "{\"number\":3,\"previousPrime\":2}\n");
-    EXPECT_EQ(runQuorvex({"previous", "--plain", "114", "90"}).out, "113\n89\n");
+    EXPECT_EQ(runQuorvex({"previous", "--plain", "114", "90"}).out, "114: 113\n90: 89\n");
+    EXPECT_EQ(runQuorvex({"next", "-p", "114", "1"}).out, "114: 127\n1: 2\n");
 }
 
 // --- Standard input batches ---------------------------------------------------------------
 
 TEST(BatchTest, ABadLineInTheMiddleIsReportedAndTheBatchGoesOn) {
-    const RunResult result = runQuorvex({"check"}, "91\n4 2\n  97\t\n\n-0\n25");
+    const RunResult result = runQuorvex({"check"}, "91\nabc\n  97\t\n\n-0\n25");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "The number 91 is not prime, as it divides by 7\n"
                           "The number 97 is prime\n"
                           "The number 25 is not prime, as it divides by 5\n");
-    EXPECT_NE(result.err.find(std::string("quorvex: line 2: ") + kNotNumericTitle + "\n"),
-              std::string::npos)
-        << result.err;
-    EXPECT_NE(result.err.find("quorvex: line 4: Please enter your number\nThen try again\n"),
-              std::string::npos);
-    EXPECT_NE(result.err.find("quorvex: line 5: Please enter a positive number\n"),
-              std::string::npos);
+    EXPECT_EQ(result.err, std::string("quorvex: line 2: 'abc': ") + kNotNumericTitle +
+                              "\nquorvex: line 5: '-0': Please enter a positive number\n");
+}
+
+TEST(BatchTest, SeveralEntriesToALineAreAnsweredInOrderAndBlankLinesSkipped) {
+    const RunResult result =
+        runQuorvex({"factorize", "-p"}, "12 13\t14\n\n \t \n2^10 x 1e3\r\n  \n 91 ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "12: 2 2 3\n13: 13\n14: 2 7\n1024: 2 2 2 2 2 2 2 2 2 2\n"
+                          "1000: 2 2 2 5 5 5\n91: 7 13\n");
+    EXPECT_EQ(result.err, std::string("quorvex: line 4: 'x': ") + kNotNumericTitle + "\n");
 }
 
 TEST(BatchTest, JsonKeepsOneLinePerInputLine) {
@@ -167,7 +171,7 @@ TEST(BatchTest, JsonKeepsOneLinePerInputLine) {
 TEST(BatchTest, AllGoodLinesExitZero) {
     const RunResult result = runQuorvex({"next", "--plain"}, "0007\n+13\n\u00A024\u3000\n");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "11\n17\n29\n");
+    EXPECT_EQ(result.out, "7: 11\n13: 17\n24: 29\n");
     EXPECT_EQ(result.err, "");
 }
 
@@ -181,8 +185,8 @@ TEST(BatchTest, ALongBatchIsWrittenInFewLargeWrites) {
     StringOutput err;
     const std::vector<std::string> arguments{"check", "--plain"};
     ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
-    EXPECT_EQ(out.text().size(), 20000 * std::string("prime\n").size());
-    // 120000 bytes: two full buffers at most, and the rest.
+    EXPECT_EQ(out.text().size(), 20000 * std::string("7: prime\n").size());
+    // 180000 bytes: two full buffers, and the rest.
     EXPECT_LE(out.writes(), 3U);
 }
 
@@ -192,7 +196,7 @@ TEST(BatchTest, ATerminalGetsEachAnswerAsItComes) {
     StringOutput err;
     const std::vector<std::string> arguments{"check", "--plain"};
     ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
-    EXPECT_EQ(out.text(), "prime\n2\n3\n");
+    EXPECT_EQ(out.text(), "7: prime\n8: 2\n9: 3\n");
     EXPECT_EQ(out.writes(), 3U);
 }
 
@@ -333,10 +337,13 @@ TEST(RandomCommandTest, ADigitCountOutsideOneToTwentyIsAUsageError) {
 // --- Usage, help and version --------------------------------------------------------------
 
 TEST(UsageTest, UsageErrorsExitTwoWithAHint) {
-    const std::vector<std::vector<std::string>> cases{
-        {"bogus"},           {"check", "--nope", "5"}, {"--json", "--plain", "check", "5"},
-        {"list", "1"},       {"list", "1", "2", "3"},  {"--json"},
-        {"random", "3", "4"}};
+    const std::vector<std::vector<std::string>> cases{{"bogus"},
+                                                      {"check", "--nope", "5"},
+                                                      {"--json", "--plain", "check", "5"},
+                                                      {"list"},
+                                                      {"list", "1", "2", "3"},
+                                                      {"--json"},
+                                                      {"random", "3", "4"}};
     for (const auto& arguments : cases) {
         const RunResult result = runQuorvex(arguments);
         EXPECT_EQ(result.status, 2) << arguments.front();
@@ -373,12 +380,12 @@ TEST(UsageTest, VersionComesFromTheProject) {
 
 TEST(UsageTest, DoubleDashHandsDashedEntriesToTheParser) {
     EXPECT_EQ(runQuorvex({"check", "--", "-0"}).status, 1);
-    EXPECT_EQ(runQuorvex({"check", "--plain", "5", "--", "-0", "--json"}).out, "prime\n");
+    EXPECT_EQ(runQuorvex({"check", "--plain", "5", "--", "-0", "--json"}).out, "5: prime\n");
     const RunResult result = runQuorvex({"previous", "--plain", "--", "-0", "-", "--", "+3"});
-    EXPECT_EQ(result.out, "2\n");
-    EXPECT_NE(result.err.find("argument 1: Please enter 2 or higher"), std::string::npos);
-    EXPECT_NE(result.err.find("argument 2: Please enter numbers only"), std::string::npos);
-    EXPECT_NE(result.err.find("argument 3: Please enter numbers only"), std::string::npos);
+    EXPECT_EQ(result.out, "3: 2\n");
+    EXPECT_EQ(result.err, "quorvex: argument 1: '-0': Please enter 2 or higher\n"
+                          "quorvex: argument 2: '-': Please enter numbers only\n"
+                          "quorvex: argument 3: '--': Please enter numbers only\n");
 }
 
 // --- Failing output -----------------------------------------------------------------------

@@ -217,8 +217,7 @@ TEST(QuorvexProcessTest, BatchFromStandardInputWithABadLine) {
     EXPECT_EQ(exitStatus(process), 1);
     EXPECT_EQ(process.out(),
               "The number 91 is not prime, as it divides by 7\nThe number 7 is prime\n");
-    EXPECT_TRUE(process.err().starts_with("quorvex: line 2: Please enter numbers only\n"))
-        << process.err();
+    EXPECT_EQ(process.err(), "quorvex: line 2: 'seven': Please enter numbers only\n");
 }
 
 TEST(QuorvexProcessTest, JsonFactorsOfAMinusZeroAfterDoubleDash) {
@@ -229,7 +228,8 @@ TEST(QuorvexProcessTest, JsonFactorsOfAMinusZeroAfterDoubleDash) {
     EXPECT_EQ(process.out(),
               "{\"number\":12,\"factors\":[2,2,3],\"factorTexts\":[\"2\u00B2\",\"3\"]}\n"
               "{\"alert\":\"notPositive\",\"title\":\"Please enter a positive number\","
-              "\"message\":\"Please enter a number higher than 0\"}\n");
+              "\"message\":\"Please enter a number higher than 0\",\"entry\":\"-0\","
+              "\"argument\":2}\n");
 }
 
 TEST(QuorvexProcessTest, VersionAndUsageErrors) {
@@ -238,7 +238,7 @@ TEST(QuorvexProcessTest, VersionAndUsageErrors) {
     EXPECT_EQ(exitStatus(version), 0);
     EXPECT_EQ(version.out(), std::string("quorvex ") + quorvex::kVersion + "\n");
 
-    QuorvexProcess usage({"list", "5"});
+    QuorvexProcess usage({"list", "5", "6", "7"});
     usage.finish();
     EXPECT_EQ(exitStatus(usage), 2);
     EXPECT_EQ(usage.out(), "");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,8 +24,10 @@ struct CommandRequest {
     CommandKind kind = CommandKind::check;
     OutputFormat format = OutputFormat::sentence;
     bool countOnly = false; // list --count
-    // random: the digit count asked for; no value draws one.
+    // random: the digit count asked for; no value draws one for each prime.
     std::optional<int> digitCount;
+    // random: how many primes to make.
+    std::uint64_t count = 1;
     // Entries as typed: the numbers, the two ends of a list, or the digit count of random.
     std::vector<std::string> operands;
 };
