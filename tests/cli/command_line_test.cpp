@@ -1,3 +1,4 @@
+#include "../engine/allocation_counter.hpp"
 #include "cli/command_line.hpp"
 #include "engine/primality.hpp"
 #include "engine/prime_range.hpp"
@@ -390,13 +391,13 @@ TEST(UsageTest, DoubleDashHandsDashedEntriesToTheParser) {
 
 // --- Failing output -----------------------------------------------------------------------
 
-TEST(OutputFailureTest, AClosedPipeStopsTheWorkQuietly) {
+TEST(OutputFailureTest, AClosedPipeStopsTheWorkQuietlyButNotAsASuccess) {
     StringInput in("");
     StringOutput out;
     out.failAfter(1, EPIPE);
     StringOutput err;
     const std::vector<std::string> arguments{"list", "--plain", "1", "18446744073709551615"};
-    EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 0);
+    EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 141); // As if SIGPIPE had ended it.
     EXPECT_EQ(out.refusedWrites(), 1U);
     EXPECT_EQ(err.text(), "");
 }
@@ -410,6 +411,75 @@ TEST(OutputFailureTest, AFullDiskIsReported) {
     EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 1);
     EXPECT_EQ(err.text(), std::string("quorvex: cannot write standard output: ") +
                               std::strerror(ENOSPC) + "\n");
+}
+
+// --- Hostile or careless input -------------------------------------------------------------
+
+TEST(HostileInputTest, AnEndlessLineCostsFlatMemoryAndTheBatchGoesOn) {
+    struct Case {
+        char fill;
+        std::string shown; // The first 40 bytes, escaped.
+        std::string fact;
+    };
+    std::string nulBytes;
+    for (int index = 0; index < 40; ++index) {
+        nulBytes += "\\x00";
+    }
+    const std::string aboveLimit =
+        ": above 18446744073709551615, the largest number Quorvex works with";
+    for (const Case& line : {Case{'\0', nulBytes, ""}, Case{'x', std::string(40, 'x'), ""},
+                             Case{'9', std::string(40, '9'), aboveLimit}}) {
+        // A line of 64 MiB, then one more entry.
+        testing::GeneratedInput in(line.fill, std::uint64_t{64} << 20, "\n7\n");
+        StringOutput out;
+        StringOutput err;
+        const std::vector<std::string> arguments{"check"};
+        const std::uint64_t before = testing_support::allocatedBytes();
+        EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 1);
+        EXPECT_LT(testing_support::allocatedBytes() - before, std::uint64_t{1} << 20);
+        EXPECT_EQ(out.text(), "The number 7 is prime\n");
+        EXPECT_EQ(err.text(), "quorvex: line 1: '" + line.shown + "...': " + kNotNumericTitle +
+                                  line.fact + "\n");
+    }
+}
+
+TEST(HostileInputTest, ControlCharactersReachStandardErrorEscaped) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string err;
+    };
+    const std::string hint = "\nTry 'quorvex --help' for more information.\n";
+    for (const Case& test : {
+             Case{{"check", "\x1b]2;X\x07"},
+                  "",
+                  "quorvex: argument 1: '\\x1b]2;X\\x07': Please enter numbers only\n"},
+             Case{{"next"},
+                  "5 \x1b[2J\xc2\x9b"
+                  "1m\n",
+                  "quorvex: line 1: '\\x1b[2J\\xc2\\x9b1m': Please enter numbers only\n"},
+             Case{{"random", "\x1b]2;X\x07"},
+                  "",
+                  "quorvex: the digit count must be a whole number from 1 to 20, not "
+                  "'\\x1b]2;X\\x07'" +
+                      hint},
+             Case{{"\x1b[31mcheck"}, "", "quorvex: '\\x1b[31mcheck' is not a command" + hint},
+             Case{{"check", "--\x1b[0m"},
+                  "",
+                  "quorvex: unknown option '--\\x1b[0m' for check" + hint},
+         }) {
+        const RunResult result = runQuorvex(test.arguments, test.input);
+        EXPECT_NE(result.status, 0);
+        EXPECT_EQ(result.err, test.err);
+    }
+}
+
+TEST(HostileInputTest, AByteOrderMarkStartingTheInputIsSkipped) {
+    const RunResult result = runQuorvex({"check", "-p"}, "\xEF\xBB\xBF"
+                                                         "7 9\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "7: prime\n9: 3\n");
+    EXPECT_EQ(result.err, "");
 }
 
 } // namespace

@@ -52,9 +52,13 @@ private:
 };
 
 // A running `quorvex` with its three standard streams on pipes.
+// How the child finds SIGPIPE: as a shell leaves it, or ignored (`trap '' PIPE`).
+enum class PipeSignal { standard, ignored };
+
 class QuorvexProcess {
 public:
-    explicit QuorvexProcess(const std::vector<std::string>& arguments) {
+    explicit QuorvexProcess(const std::vector<std::string>& arguments,
+                            PipeSignal pipeSignal = PipeSignal::standard) {
         std::vector<std::string> words{kQuorvex};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -68,17 +72,25 @@ public:
         posix_spawn_file_actions_adddup2(&actions, output_.write(), STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, error_.write(), STDERR_FILENO);
         // Ctrl-C and a closed pipe act on the child as in a shell, even when this test runs
-        // with them ignored.
+        // with them ignored. An ignored signal is inherited, so ignoring SIGPIPE here for the
+        // moment of the spawn hands it to the child ignored.
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t defaults;
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGPIPE);
+        if (pipeSignal == PipeSignal::standard) {
+            sigaddset(&defaults, SIGPIPE);
+        }
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        const auto previous =
+            pipeSignal == PipeSignal::ignored ? std::signal(SIGPIPE, SIG_IGN) : SIG_ERR;
         const int failed =
             posix_spawn(&pid_, kQuorvex, &actions, &attributes, argv.data(), environ);
+        if (previous != SIG_ERR) {
+            std::signal(SIGPIPE, previous);
+        }
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (failed != 0) {
@@ -263,9 +275,23 @@ TEST(QuorvexProcessTest, AClosedPipeEndsAnEndlessListQuietly) {
     process.closeOutput();
     process.finish();
     ASSERT_FALSE(process.timedOut());
-    const bool quietSignal = WIFSIGNALED(process.status()) && WTERMSIG(process.status()) == SIGPIPE;
-    EXPECT_TRUE(quietSignal || exitStatus(process) == 0) << process.status();
+    ASSERT_TRUE(WIFSIGNALED(process.status())) << process.status();
+    EXPECT_EQ(WTERMSIG(process.status()), SIGPIPE);
     EXPECT_EQ(process.err(), "");
+}
+
+TEST(QuorvexProcessTest, WithThePipeSignalIgnoredACutOffIsStillNoSuccess) {
+    // trap '' PIPE; quorvex ... | head -1
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"list", "--plain", "1", "18446744073709551615"},
+          std::vector<std::string>{"check", "--plain", "1e6"}}) {
+        QuorvexProcess process(arguments, PipeSignal::ignored);
+        process.closeOutput();
+        process.feed("");
+        process.finish();
+        EXPECT_EQ(exitStatus(process), 141) << arguments.front();
+        EXPECT_EQ(process.err(), "");
+    }
 }
 
 } // namespace

@@ -11,6 +11,9 @@ namespace quorvex::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitEntryRefused = 1; // An entry got an alert, or output failed.
 inline constexpr int kExitUsage = 2;
+// Output cut off by a closed pipe while SIGPIPE is ignored: the status a shell shows for a
+// process that the signal ended, so that the cut is never mistaken for success.
+inline constexpr int kExitClosedPipe = 128 + 13;
 
 enum class CommandKind { check, factorize, next, previous, list, random };
 
