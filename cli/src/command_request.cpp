@@ -282,9 +282,12 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     if (chosen == commands.end()) {
         return usageError(missingCommand(app.remaining()));
     }
-    std::vector<std::string> extras = app.remaining();
-    const std::vector<std::string> commandExtras = chosen->app->remaining();
-    extras.insert(extras.end(), commandExtras.begin(), commandExtras.end());
+    // A word before the command is an unknown option or a mistyped command; after it, an
+    // unknown option of the command or an operand.
+    if (const std::vector<std::string> before = app.remaining(); !before.empty()) {
+        return usageError(missingCommand(before));
+    }
+    const std::vector<std::string> extras = chosen->app->remaining();
     if (const auto option = std::find_if(extras.begin(), extras.end(), looksLikeOption);
         option != extras.end()) {
         return usageError("unknown option '" + *option + "' for " + chosen->info->name);

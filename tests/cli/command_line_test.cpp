@@ -8,6 +8,7 @@
 #include "quorvex/version.hpp"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,7 @@ TEST(BatchTest, SeveralEntriesToALineAreAnsweredInOrderAndBlankLinesSkipped) {
     EXPECT_EQ(result.err, std::string("quorvex: line 4: 'x': ") + kNotNumericTitle + "\n");
 }
 
-TEST(BatchTest, JsonKeepsOneLinePerInputLine) {
+TEST(BatchTest, JsonKeepsOneLinePerEntryAndNamesRefusedOnes) {
     const RunResult result = runQuorvex({"factorize", "--json"}, "12\nabc\n7\r\n");
     EXPECT_EQ(result.status, 1);
     const auto lines = json::parseJsonLines(result.out);
@@ -166,7 +167,17 @@ TEST(BatchTest, JsonKeepsOneLinePerInputLine) {
     EXPECT_EQ((*lines)[1]["message"].string(),
               "No decimals (such as 0.3)\n\nNo negatives (such as -2)\n\nHighest number allowed: "
               "18446744073709551615");
+    EXPECT_EQ((*lines)[1]["entry"].string(), "abc");
+    EXPECT_EQ((*lines)[1]["line"].number(), "2");
     EXPECT_EQ((*lines)[2]["number"].number(), "7");
+
+    const RunResult above = runQuorvex({"check", "-j", "7", "1e20"});
+    const auto alert = json::parseJsonLines(above.out);
+    ASSERT_TRUE(alert) << above.out;
+    EXPECT_EQ((*alert)[1]["entry"].string(), "1e20");
+    EXPECT_EQ((*alert)[1]["argument"].number(), "2");
+    EXPECT_EQ((*alert)[1]["detail"].string(),
+              "above 18446744073709551615, the largest number Quorvex works with");
 }
 
 TEST(BatchTest, AllGoodLinesExitZero) {
@@ -266,6 +277,18 @@ TEST(ListCommandTest, CountingInPiecesForTheProgressLineGivesTheSameCount) {
     EXPECT_EQ(out.text(), std::to_string(countPrimesInRange(5, 300000007)) + "\n");
 }
 
+TEST(ListCommandTest, OneNumberListsFromOneAndEitherEndMayBeAnExpression) {
+    EXPECT_EQ(runQuorvex({"list", "-p", "10"}).out, "1\n2\n3\n5\n7\n");
+    EXPECT_EQ(runQuorvex({"list", "-c", "1e6"}).out, "78499\n");
+    EXPECT_EQ(runQuorvex({"list", "-p", "2^64-1", "2^64-60"}).out, "18446744073709551557\n");
+    const RunResult above = runQuorvex({"list", "1", "2^64"});
+    EXPECT_EQ(above.status, 1);
+    EXPECT_EQ(above.err, std::string("quorvex: argument 2: '2^64': ") + kNotNumericTitle +
+                             ": above 18446744073709551615, the largest number Quorvex works "
+                             "with\n");
+    EXPECT_EQ(runQuorvex({"list", "1"}).err, "quorvex: Same number entered twice\n");
+}
+
 struct PairFailureCase {
     std::vector<std::string> arguments;
     const char* alert;
@@ -291,7 +314,11 @@ INSTANTIATE_TEST_SUITE_P(PairRule, ListPairFailureTest,
                                            PairFailureCase{{"x", "5"}, "notNumeric"},
                                            PairFailureCase{{"0", "7"}, "notPositive"},
                                            PairFailureCase{{"--", "7", "-0"}, "notPositive"},
-                                           PairFailureCase{{"5", "+5"}, "sameNumberTwice"}));
+                                           PairFailureCase{{"5", "+5"}, "sameNumberTwice"},
+                                           PairFailureCase{{"2+3", "5"}, "sameNumberTwice"},
+                                           PairFailureCase{{"", "2^"}, "noFirstNumber"},
+                                           PairFailureCase{{"3-3", "7"}, "notPositive"},
+                                           PairFailureCase{{"0"}, "notPositive"}));
 
 // --- random -------------------------------------------------------------------------------
 
@@ -326,6 +353,20 @@ TEST(RandomCommandTest, SentenceAndPlain) {
     EXPECT_EQ(sentence.size(), std::string("The number  is prime\n").size() + 20);
 }
 
+TEST(RandomCommandTest, CountAsksForSeveralPrimes) {
+    const RunResult result = runQuorvex({"random", "4", "-n", "5", "--plain"});
+    EXPECT_EQ(result.status, 0);
+    std::istringstream lines(result.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        ASSERT_EQ(line.size(), 4U) << line;
+        EXPECT_TRUE(isPrimeNumber(std::stoull(line))) << line;
+    }
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(json::parseJsonLines(runQuorvex({"random", "--number", "1e2", "-j"}).out)->size(),
+              100U);
+}
+
 TEST(RandomCommandTest, ADigitCountOutsideOneToTwentyIsAUsageError) {
     for (const char* digits : {"0", "21", "abc", "0x3", "-1", "3.0"}) {
         const RunResult result = runQuorvex({"random", "--", digits});
@@ -357,6 +398,31 @@ TEST(UsageTest, UsageErrorsExitTwoWithAHint) {
               "quorvex: 'bogus' is not a command\nTry 'quorvex --help' for more information.\n");
 }
 
+TEST(UsageTest, UsageErrorsNameTheWrongWordAndSuggestTheNearestCommand) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x", "check", "5"}, "unknown option '-x'"},
+        {{"5", "check"}, "'5' is not a command"},
+        {{"check", "--nope", "5"}, "unknown option '--nope' for check"},
+        {{"random", "-V"}, "unknown option '-V' for random"},
+        {{"chek", "5"}, "'chek' is not a command; did you mean check?"},
+        {{"factorise"}, "'factorise' is not a command; did you mean factorize?"},
+        {{"prev", "5"}, "'prev' is not a command; did you mean previous?"},
+        {{"lsit"}, "'lsit' is not a command; did you mean list?"},
+        {{"nxet"}, "'nxet' is not a command; did you mean next?"},
+        {{"ranodm"}, "'ranodm' is not a command; did you mean random?"},
+        {{"prime"}, "'prime' is not a command"},
+        {{"--json"}, "a command is required, such as 'quorvex check 97'"},
+        {{"random", "-n", "0"}, "the count of primes must be a whole number from 1 up, not '0'"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const RunResult result = runQuorvex(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.front();
+        EXPECT_EQ(result.err,
+                  "quorvex: " + message + "\nTry 'quorvex --help' for more information.\n");
+    }
+}
+
 TEST(UsageTest, HelpForTheToolAndEachCommand) {
     for (const char* command : {"check", "factorize", "next", "previous", "list", "random"}) {
         const RunResult result = runQuorvex({command, "--help"});
@@ -374,9 +440,11 @@ TEST(UsageTest, HelpForTheToolAndEachCommand) {
 }
 
 TEST(UsageTest, VersionComesFromTheProject) {
-    const RunResult result = runQuorvex({"--version"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, std::string("quorvex ") + kVersion + "\n");
+    for (const char* option : {"--version", "-V"}) {
+        const RunResult result = runQuorvex({option});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, std::string("quorvex ") + kVersion + "\n");
+    }
 }
 
 TEST(UsageTest, DoubleDashHandsDashedEntriesToTheParser) {

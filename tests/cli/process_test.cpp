@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -58,8 +59,9 @@ enum class PipeSignal { standard, ignored };
 class QuorvexProcess {
 public:
     explicit QuorvexProcess(const std::vector<std::string>& arguments,
-                            PipeSignal pipeSignal = PipeSignal::standard) {
-        std::vector<std::string> words{kQuorvex};
+                            PipeSignal pipeSignal = PipeSignal::standard,
+                            const char* program = kQuorvex) {
+        std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words) {
@@ -87,14 +89,14 @@ public:
         const auto previous =
             pipeSignal == PipeSignal::ignored ? std::signal(SIGPIPE, SIG_IGN) : SIG_ERR;
         const int failed =
-            posix_spawn(&pid_, kQuorvex, &actions, &attributes, argv.data(), environ);
+            posix_spawnp(&pid_, program, &actions, &attributes, argv.data(), environ);
         if (previous != SIG_ERR) {
             std::signal(SIGPIPE, previous);
         }
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (failed != 0) {
-            throw std::runtime_error("cannot start quorvex");
+            throw std::runtime_error(std::string("cannot start ") + program);
         }
         input_.closeRead();
         output_.closeWrite();
@@ -292,6 +294,49 @@ TEST(QuorvexProcessTest, WithThePipeSignalIgnoredACutOffIsStillNoSuccess) {
         EXPECT_EQ(exitStatus(process), 141) << arguments.front();
         EXPECT_EQ(process.err(), "");
     }
+}
+
+// A mixed batch: every number to 2000, powers, squares and products of large primes,
+// numbers at the top of the range and random 64-bit numbers, several to a line.
+std::string mixedBatch() {
+    std::vector<std::uint64_t> numbers;
+    for (std::uint64_t number = 2; number <= 2000; ++number) {
+        numbers.push_back(number);
+    }
+    for (int exponent = 1; exponent < 64; ++exponent) {
+        numbers.push_back(std::uint64_t{1} << exponent);
+        numbers.push_back((std::uint64_t{1} << exponent) + 1);
+    }
+    numbers.insert(numbers.end(),
+                   {18446744073709551615ULL, 18446744073709551557ULL, 18446744073709551614ULL,
+                    4294967291ULL * 4294967291ULL, 4294967291ULL * 4294967279ULL,
+                    1000000007ULL * 998244353ULL, 3ULL * 4611686018427387847ULL});
+    std::mt19937_64 random(20261216);
+    for (int count = 0; count < 300; ++count) {
+        numbers.push_back(random() >> (count % 40));
+    }
+    std::string batch;
+    for (std::size_t index = 0; index < numbers.size(); ++index) {
+        batch += std::to_string(numbers[index]) + (index % 3 == 2 ? "\n" : " ");
+    }
+    return batch;
+}
+
+std::string outputOf(const char* program, const std::vector<std::string>& arguments,
+                     const std::string& input) {
+    QuorvexProcess process(arguments, PipeSignal::standard, program);
+    process.feed(input);
+    process.finish();
+    EXPECT_EQ(exitStatus(process), 0) << program << ": " << process.err();
+    return process.out();
+}
+
+TEST(QuorvexProcessTest, PlainFactorsMatchCoreutilsFactorByteForByte) {
+    const std::string batch = mixedBatch();
+    ASSERT_LT(batch.size(), 60000U); // Fits a pipe, so feeding never waits on the output.
+    const std::string ours = outputOf(kQuorvex, {"factorize", "--plain"}, batch);
+    EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), 2000 - 1 + 63 * 2 + 7 + 300);
+    EXPECT_EQ(ours, outputOf("factor", {}, batch));
 }
 
 } // namespace
