@@ -36,6 +36,9 @@ inline constexpr std::chrono::milliseconds kProgressDelay{1000};
 // The progress line is redrawn at most this often.
 inline constexpr std::chrono::milliseconds kProgressInterval{100};
 
+// Cells of the progress bar.
+inline constexpr std::size_t kProgressBarWidth = 20;
+
 // The largest digit count `random` accepts.
 inline constexpr int kMaxRandomDigits = 20;
 
