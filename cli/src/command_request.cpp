@@ -37,10 +37,12 @@ constexpr std::array<CommandInfo, 6> kCommands{{
 }};
 
 constexpr const char* kToolFooter =
-    "\nWithout N, check, factorize, next and previous read one entry per line from standard\n"
-    "input. Put -- before entries that start with a dash. The number 1 counts as a prime.\n"
-    "Exit status: 0 when every entry was answered, 1 when one was refused, 2 on a usage error.\n"
-    "Run 'quorvex COMMAND --help' for the options of a command.";
+    "\nN may be an expression such as 2^61-1 or 1e6. Without N, check, factorize, next and\n"
+    "previous read their entries from standard input, several to a line. Put -- before\n"
+    "entries that start with a dash. The number 1 counts as a prime.\n"
+    "Exit status: 0 when every entry was answered, 1 when one was refused or output failed,\n"
+    "2 on a usage error, 141 when the output was cut off by a closed pipe.\n"
+    "Run 'quorvex COMMAND --help' for the options of a command, 'man quorvex' for more.";
 
 constexpr const char* kNumbersFooter =
     "\nN is a whole number from 1 to 18446744073709551615 (previous: from 2), or an integer\n"
@@ -66,7 +68,7 @@ struct FormatFlags {
 
     void addTo(CLI::App& app) {
         app.add_flag("-j,--json", json, "One JSON object per result (JSON Lines)");
-        app.add_flag("-p,--plain", plain, "'N: answer' lines, for shell pipelines");
+        app.add_flag("-p,--plain", plain, "Plain 'N: answer' lines, for shell pipelines");
     }
 };
 
