@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,8 +13,10 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -30,6 +33,22 @@ public:
             throw std::runtime_error("pipe2 failed");
         }
     }
+    // A pseudo-terminal in place of a pipe: its master end is read, its other end written.
+    static Pipe terminal() {
+        Pipe pipe;
+        pipe.closeRead();
+        pipe.closeWrite();
+        pipe.ends_[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (pipe.ends_[0] < 0 || grantpt(pipe.ends_[0]) != 0 || unlockpt(pipe.ends_[0]) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
+        }
+        pipe.ends_[1] = ::open(ptsname(pipe.ends_[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (pipe.ends_[1] < 0) {
+            throw std::runtime_error("cannot open the pseudo-terminal");
+        }
+        return pipe;
+    }
+    Pipe(Pipe&& other) noexcept : ends_(std::exchange(other.ends_, {-1, -1})) {}
     ~Pipe() {
         closeRead();
         closeWrite();
@@ -56,11 +75,17 @@ private:
 // How the child finds SIGPIPE: as a shell leaves it, or ignored (`trap '' PIPE`).
 enum class PipeSignal { standard, ignored };
 
+struct Launch {
+    PipeSignal pipeSignal = PipeSignal::standard;
+    const char* program = kQuorvex;
+    bool errorOnTerminal = false; // Standard error on a pseudo-terminal, not a pipe.
+};
+
 class QuorvexProcess {
 public:
-    explicit QuorvexProcess(const std::vector<std::string>& arguments,
-                            PipeSignal pipeSignal = PipeSignal::standard,
-                            const char* program = kQuorvex) {
+    explicit QuorvexProcess(const std::vector<std::string>& arguments, const Launch& launch = {})
+        : error_(launch.errorOnTerminal ? Pipe::terminal() : Pipe()) {
+        const char* const program = launch.program;
         std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -81,13 +106,13 @@ public:
         sigset_t defaults;
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGINT);
-        if (pipeSignal == PipeSignal::standard) {
+        if (launch.pipeSignal == PipeSignal::standard) {
             sigaddset(&defaults, SIGPIPE);
         }
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         const auto previous =
-            pipeSignal == PipeSignal::ignored ? std::signal(SIGPIPE, SIG_IGN) : SIG_ERR;
+            launch.pipeSignal == PipeSignal::ignored ? std::signal(SIGPIPE, SIG_IGN) : SIG_ERR;
         const int failed =
             posix_spawnp(&pid_, program, &actions, &attributes, argv.data(), environ);
         if (previous != SIG_ERR) {
@@ -128,6 +153,13 @@ public:
     void readOutputUntil(std::size_t bytes) {
         while (out_.size() < bytes && waitReadable(output_.read()) &&
                readSome(output_.read(), out_)) {
+        }
+    }
+
+    // Reads standard error until it holds `text`, ends, or time runs out.
+    void readErrorUntil(std::string_view text) {
+        while (err_.find(text) == std::string::npos && waitReadable(error_.read()) &&
+               readSome(error_.read(), err_)) {
         }
     }
 
@@ -287,7 +319,7 @@ TEST(QuorvexProcessTest, WithThePipeSignalIgnoredACutOffIsStillNoSuccess) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"list", "--plain", "1", "18446744073709551615"},
           std::vector<std::string>{"check", "--plain", "1e6"}}) {
-        QuorvexProcess process(arguments, PipeSignal::ignored);
+        QuorvexProcess process(arguments, {.pipeSignal = PipeSignal::ignored});
         process.closeOutput();
         process.feed("");
         process.finish();
@@ -324,7 +356,7 @@ std::string mixedBatch() {
 
 std::string outputOf(const char* program, const std::vector<std::string>& arguments,
                      const std::string& input) {
-    QuorvexProcess process(arguments, PipeSignal::standard, program);
+    QuorvexProcess process(arguments, {.program = program});
     process.feed(input);
     process.finish();
     EXPECT_EQ(exitStatus(process), 0) << program << ": " << process.err();
@@ -337,6 +369,28 @@ TEST(QuorvexProcessTest, PlainFactorsMatchCoreutilsFactorByteForByte) {
     const std::string ours = outputOf(kQuorvex, {"factorize", "--plain"}, batch);
     EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), 2000 - 1 + 63 * 2 + 7 + 300);
     EXPECT_EQ(ours, outputOf("factor", {}, batch));
+}
+
+TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
+    QuorvexProcess process({"list", "--count", "1", "18446744073709551615"},
+                           {.errorOnTerminal = true});
+    process.readErrorUntil("left (Ctrl-C stops)");
+    ASSERT_FALSE(process.timedOut()) << process.err();
+    EXPECT_TRUE(process.err().starts_with("\r\033[Kquorvex: counting primes, [")) << process.err();
+    process.signal(SIGINT);
+    process.finish();
+    ASSERT_TRUE(WIFSIGNALED(process.status()));
+    EXPECT_TRUE(process.err().ends_with("\r\033[K")) << process.err();
+    EXPECT_EQ(process.out(), "");
+}
+
+TEST(QuorvexProcessTest, NoProgressWhenStandardErrorIsNotATerminal) {
+    // Counting this range takes well over the second after which a terminal shows progress.
+    QuorvexProcess process({"list", "--count", "1", "4e10"});
+    process.finish();
+    EXPECT_EQ(exitStatus(process), 0);
+    EXPECT_EQ(process.out(), "4118054813\n");
+    EXPECT_EQ(process.err(), "");
 }
 
 } // namespace
