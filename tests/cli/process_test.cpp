@@ -372,8 +372,8 @@ TEST(QuorvexProcessTest, PlainFactorsMatchCoreutilsFactorByteForByte) {
 }
 
 TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
-    QuorvexProcess process({"list", "--count", "1", "18446744073709551615"},
-                           {.errorOnTerminal = true});
+    // Counted in small pieces, so the bar moves as soon as the first second has passed.
+    QuorvexProcess process({"list", "--count", "1", "1e12"}, {.errorOnTerminal = true});
     process.readErrorUntil("left (Ctrl-C stops)");
     ASSERT_FALSE(process.timedOut()) << process.err();
     EXPECT_TRUE(process.err().starts_with("\r\033[Kquorvex: counting primes, [")) << process.err();
@@ -386,10 +386,10 @@ TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
 
 TEST(QuorvexProcessTest, NoProgressWhenStandardErrorIsNotATerminal) {
     // Counting this range takes well over the second after which a terminal shows progress.
-    QuorvexProcess process({"list", "--count", "1", "4e10"});
+    QuorvexProcess process({"list", "--count", "1", "1e10"});
     process.finish();
     EXPECT_EQ(exitStatus(process), 0);
-    EXPECT_EQ(process.out(), "4118054813\n");
+    EXPECT_EQ(process.out(), "455052512\n");
     EXPECT_EQ(process.err(), "");
 }
 
