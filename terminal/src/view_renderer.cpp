@@ -355,7 +355,7 @@ void ViewRenderer::drawToolbar(UIToolbar& toolbar, const Rect& area) {
             x += share;
             continue;
         }
-        const std::string text = " " + barItemText(*item) + " ";
+        const std::string text = std::string(" ").append(barItemText(*item)).append(" ");
         const int width = displayWidth(text);
         Style style =
             item->isEnabled() ? theme_.tinted(barItemColor(*item, barTint)) : theme_.secondary();
