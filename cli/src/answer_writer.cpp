@@ -1,6 +1,7 @@
 #include "cli/answer_writer.hpp"
 
 #include "cli/json_text.hpp"
+#include "cli/shown_text.hpp"
 #include "engine/factorization.hpp"
 #include "entry/share_texts.hpp"
 
@@ -37,6 +38,8 @@ void AnswerWriter::checked(const PrimalityResult& result) {
         out_.append('}');
         break;
     case OutputFormat::plain:
+        out_.appendNumber(result.number);
+        out_.append(": ");
         if (result.isPrime) {
             out_.append("prime");
         } else {
@@ -71,6 +74,9 @@ void AnswerWriter::factorized(Number number, std::span<const Number> factors) {
         break;
     }
     case OutputFormat::plain:
+        // "N: p q r", as coreutils factor writes it.
+        out_.appendNumber(number);
+        out_.append(": ");
         appendNumbers(out_, factors, ' ');
         break;
     }
@@ -79,16 +85,16 @@ void AnswerWriter::factorized(Number number, std::span<const Number> factors) {
 
 void AnswerWriter::nextPrime(Number number, Number prime) {
     pair("number", number, "nextPrime", prime,
-         format_ == OutputFormat::sentence ? nextPrimeShareText(number, prime) : "");
+         format_ == OutputFormat::sentence ? nextPrimeShareText(number, prime) : "", true);
 }
 
 void AnswerWriter::previousPrime(Number number, Number prime) {
     pair("number", number, "previousPrime", prime,
-         format_ == OutputFormat::sentence ? previousPrimeShareText(number, prime) : "");
+         format_ == OutputFormat::sentence ? previousPrimeShareText(number, prime) : "", true);
 }
 
 void AnswerWriter::pair(std::string_view inputKey, Number input, std::string_view primeKey,
-                        Number prime, const std::string& sentence) {
+                        Number prime, const std::string& sentence, bool plainInput) {
     switch (format_) {
     case OutputFormat::sentence:
         out_.append(sentence);
@@ -103,6 +109,10 @@ void AnswerWriter::pair(std::string_view inputKey, Number input, std::string_vie
         out_.append('}');
         break;
     case OutputFormat::plain:
+        if (plainInput) {
+            out_.appendNumber(input);
+            out_.append(": ");
+        }
         out_.appendNumber(prime);
         break;
     }
@@ -111,11 +121,15 @@ void AnswerWriter::pair(std::string_view inputKey, Number input, std::string_vie
 
 void AnswerWriter::randomPrime(int digitCount, Number prime) {
     pair("digits", static_cast<Number>(digitCount), "prime", prime,
-         format_ == OutputFormat::sentence ? primeShareText(prime) : "");
+         format_ == OutputFormat::sentence ? primeShareText(prime) : "", false);
 }
 
-void AnswerWriter::refused(AlertReason reason, Number value, std::string_view where) {
+void AnswerWriter::refused(AlertReason reason, Number value, const RefusedEntry& entry) {
     const AlertText text = alertText(reason, value);
+    // The catalogue's message is shown only where it carries a number of its own.
+    const bool messageAddsAFact =
+        reason == AlertReason::overLimit || reason == AlertReason::tooManyPrimes;
+    const std::string fact = entry.aboveLimit ? aboveLimitText() : std::string();
     if (format_ == OutputFormat::json) {
         out_.append('{');
         appendJsonKey(out_, "alert");
@@ -126,19 +140,44 @@ void AnswerWriter::refused(AlertReason reason, Number value, std::string_view wh
         out_.append(',');
         appendJsonKey(out_, "message");
         appendJsonString(out_, text.message);
+        if (!fact.empty()) {
+            out_.append(',');
+            appendJsonKey(out_, "detail");
+            appendJsonString(out_, fact);
+        }
+        if (!entry.place.empty()) {
+            out_.append(',');
+            appendJsonKey(out_, "entry");
+            appendJsonString(out_, entry.text);
+            out_.append(',');
+            appendJsonKey(out_, entry.place);
+            out_.appendNumber(entry.index);
+        }
         out_.append('}');
         out_.endLine();
     }
     err_.append("quorvex: ");
-    if (!where.empty()) {
-        err_.append(where);
+    if (!entry.place.empty()) {
+        err_.append(entry.place);
+        err_.append(' ');
+        err_.appendNumber(entry.index);
+        err_.append(": ");
+        err_.append(quoteEntry(entry.text, entry.partial));
         err_.append(": ");
     }
-    err_.append(text.title);
-    err_.append('\n');
-    err_.append(text.message);
-    err_.append('\n');
-    err_.flush();
+    err_.append(escapeForTerminal(text.title));
+    if (!fact.empty()) {
+        err_.append(": ");
+        err_.append(fact);
+    } else if (messageAddsAFact) {
+        err_.append(": ");
+        err_.append(escapeForTerminal(text.message));
+    }
+    err_.endLine();
+}
+
+std::string aboveLimitText() {
+    return "above " + std::to_string(kHighestNumber) + ", the largest number Quorvex works with";
 }
 
 std::string_view alertName(AlertReason reason) noexcept {

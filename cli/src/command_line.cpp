@@ -8,12 +8,15 @@
 #include "cli/output_buffer.hpp"
 #include "cli/random_command.hpp"
 
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <unistd.h>
 #include <vector>
 
 namespace quorvex::cli {
+
+static_assert(kExitClosedPipe == 128 + SIGPIPE);
 
 namespace {
 
@@ -34,9 +37,14 @@ int runRequest(const CommandRequest& request, const CommandStreams& streams, Out
     }
 }
 
-// A closed pipe ends the output quietly; any other write error is worth a word.
+// A closed pipe ends the output quietly, but not as a success; any other write error is
+// worth a word.
 int finishOutput(int status, OutputBuffer& out, OutputBuffer& err) {
-    if (out.flush() == WriteStatus::failed) {
+    const WriteStatus written = out.flush();
+    if (written == WriteStatus::closed) {
+        return kExitClosedPipe;
+    }
+    if (written == WriteStatus::failed) {
         err.append("quorvex: cannot write standard output: ");
         err.append(std::strerror(out.channel().errorNumber()));
         err.endLine();

@@ -1,6 +1,8 @@
 #include "cli/command_request.hpp"
 
 #include "cli/cli_tuning.hpp"
+#include "cli/command_entry.hpp"
+#include "cli/shown_text.hpp"
 #include "quorvex/version.hpp"
 
 #include <CLI/CLI.hpp>
@@ -29,26 +31,33 @@ constexpr std::array<CommandInfo, 6> kCommands{{
     {CommandKind::next, "next", "Find the smallest prime above each N", OperandShape::numbers},
     {CommandKind::previous, "previous", "Find the largest prime below each N",
      OperandShape::numbers},
-    {CommandKind::list, "list", "List every prime from A to B, both included", OperandShape::range},
-    {CommandKind::random, "random", "Make a random prime with D digits", OperandShape::digitCount},
+    {CommandKind::list, "list", "List every prime from A (or 1) to B, both included",
+     OperandShape::range},
+    {CommandKind::random, "random", "Make random primes with D digits", OperandShape::digitCount},
 }};
 
 constexpr const char* kToolFooter =
-    "\nWithout N, check, factorize, next and previous read one entry per line from standard\n"
-    "input. Put -- before entries that start with a dash. The number 1 counts as a prime.\n"
-    "Exit status: 0 when every entry was answered, 1 when one was refused, 2 on a usage error.\n"
-    "Run 'quorvex COMMAND --help' for the options of a command.";
+    "\nN may be an expression such as 2^61-1 or 1e6. Without N, check, factorize, next and\n"
+    "previous read their entries from standard input, several to a line. Put -- before\n"
+    "entries that start with a dash. The number 1 counts as a prime.\n"
+    "Exit status: 0 when every entry was answered, 1 when one was refused or output failed,\n"
+    "2 on a usage error, 141 when the output was cut off by a closed pipe.\n"
+    "Run 'quorvex COMMAND --help' for the options of a command, 'man quorvex' for more.";
 
 constexpr const char* kNumbersFooter =
-    "\nN is a whole number from 1 to 18446744073709551615 (previous: from 2). Without N, one\n"
-    "entry is read per line from standard input. Put -- before entries that start with a dash.";
+    "\nN is a whole number from 1 to 18446744073709551615 (previous: from 2), or an integer\n"
+    "expression such as 2^61-1, 10**18 or 1e6 (+ - * ^ ** and parentheses). Without N, the\n"
+    "entries are read from standard input, several to a line, separated by spaces or tabs.\n"
+    "Put -- before entries that start with a dash.";
 
 constexpr const char* kRangeFooter =
-    "\nA and B are whole numbers from 1 to 18446744073709551615, in either order, not equal.\n"
-    "The primes are written as they are found; the number 1 counts as a prime.";
+    "\nA and B are whole numbers or expressions from 1 to 18446744073709551615, in either\n"
+    "order, not equal; with B alone, A is 1. The primes are written as they are found; the\n"
+    "number 1 counts as a prime.";
 
 constexpr const char* kDigitCountFooter =
-    "\nD is a digit count from 1 to 20; without D, 1 to 10 digits are chosen at random.\n"
+    "\nD is a digit count from 1 to 20; without D, 1 to 10 digits are chosen at random, anew\n"
+    "for each prime.\n"
     "Draws come from the system's cryptographically secure random source.";
 
 // The options every level accepts, bound to the same variables so that `quorvex --json
@@ -58,8 +67,8 @@ struct FormatFlags {
     bool plain = false;
 
     void addTo(CLI::App& app) {
-        app.add_flag("--json", json, "One JSON object per result (JSON Lines)");
-        app.add_flag("--plain", plain, "Bare results, for shell pipelines");
+        app.add_flag("-j,--json", json, "One JSON object per result (JSON Lines)");
+        app.add_flag("-p,--plain", plain, "Plain 'N: answer' lines, for shell pipelines");
     }
 };
 
@@ -91,7 +100,8 @@ void addOperands(CommandOperands& command) {
         break;
     case OperandShape::range:
         command.slotOptions[0] =
-            app.add_option("A", command.slots[0], "One end of the range")->type_name("");
+            app.add_option("A", command.slots[0], "One end of the range (1 if left out)")
+                ->type_name("");
         command.slotOptions[1] =
             app.add_option("B", command.slots[1], "The other end")->type_name("");
         app.footer(kRangeFooter);
@@ -111,22 +121,77 @@ void useCommandWording(CLI::App& app) {
 
 ParsedCommandLine usageError(const std::string& message) {
     ParsedCommandLine parsed;
-    parsed.standardError = "quorvex: " + message + "\nTry 'quorvex --help' for more information.\n";
+    parsed.standardError =
+        "quorvex: " + escapeForTerminal(message) + "\nTry 'quorvex --help' for more information.\n";
     parsed.exitStatus = kExitUsage;
     return parsed;
 }
 
-// The first word that is not an option, when it does not name a command.
-std::optional<std::string> unknownCommand(const std::vector<std::string>& reversedOptions) {
-    for (auto word = reversedOptions.rbegin(); word != reversedOptions.rend(); ++word) {
-        if (!word->starts_with('-')) {
-            const bool known =
-                std::any_of(kCommands.begin(), kCommands.end(),
-                            [&](const CommandInfo& info) { return *word == info.name; });
-            return known ? std::nullopt : std::optional<std::string>(*word);
+bool isCommand(std::string_view word) {
+    return std::any_of(kCommands.begin(), kCommands.end(),
+                       [&](const CommandInfo& info) { return word == info.name; });
+}
+
+bool looksLikeOption(std::string_view word) {
+    return word.size() > 1 && word.starts_with('-');
+}
+
+// Edits (insert, delete, replace, swap two neighbours) that turn one word into the other.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::vector<std::size_t>> cost(from.size() + 1,
+                                               std::vector<std::size_t>(to.size() + 1));
+    for (std::size_t i = 0; i <= from.size(); ++i) {
+        for (std::size_t j = 0; j <= to.size(); ++j) {
+            if (i == 0 || j == 0) {
+                cost[i][j] = i + j;
+                continue;
+            }
+            const std::size_t replace = cost[i - 1][j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+            cost[i][j] = std::min({cost[i - 1][j] + 1, cost[i][j - 1] + 1, replace});
+            if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1]) {
+                cost[i][j] = std::min(cost[i][j], cost[i - 2][j - 2] + 1);
+            }
         }
     }
-    return std::nullopt;
+    return cost[from.size()][to.size()];
+}
+
+// The command a mistyped word most likely meant: one it begins, or one at most two edits away.
+std::optional<std::string_view> nearestCommand(std::string_view word) {
+    std::optional<std::string_view> nearest;
+    std::size_t nearestDistance = 3;
+    for (const CommandInfo& info : kCommands) {
+        const std::string_view name = info.name;
+        const std::size_t distance =
+            word.size() >= 2 && name.starts_with(word) ? 0 : editDistance(word, name);
+        if (distance < nearestDistance) {
+            nearest = name;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+std::string notACommand(const std::string& word) {
+    std::string message = "'" + word + "' is not a command";
+    if (const std::optional<std::string_view> nearest = nearestCommand(word)) {
+        message += "; did you mean " + std::string(*nearest) + "?";
+    }
+    return message;
+}
+
+// Why the words, in order, name no command: an unknown option, a word that is not a command,
+// or nothing at all.
+std::string missingCommand(std::span<const std::string> words) {
+    for (const std::string& word : words) {
+        if (looksLikeOption(word)) {
+            return "unknown option '" + word + "'";
+        }
+        if (!isCommand(word)) {
+            return notACommand(word);
+        }
+    }
+    return "a command is required, such as 'quorvex check 97'";
 }
 
 std::optional<int> parseDigitCount(const std::string& text) {
@@ -142,8 +207,9 @@ std::optional<int> parseDigitCount(const std::string& text) {
 // Checks what the command line itself can judge; entries are judged later, one by one, by
 // the entry rules, so that a bad entry is an alert and not a usage error.
 std::string operandError(CommandRequest& request) {
-    if (request.kind == CommandKind::list && request.operands.size() != 2) {
-        return "list needs two numbers, A and B";
+    if (request.kind == CommandKind::list &&
+        (request.operands.empty() || request.operands.size() > 2)) {
+        return "list needs one or two numbers: [A] B";
     }
     if (request.kind == CommandKind::random && !request.operands.empty()) {
         if (request.operands.size() > 1) {
@@ -164,35 +230,41 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     const auto marker = std::find(arguments.begin(), arguments.end(), std::string("--"));
     const std::vector<std::string> trailing(marker == arguments.end() ? marker : marker + 1,
                                             arguments.end());
-    // CLI11 takes the arguments in reverse order.
-    std::vector<std::string> options(std::make_reverse_iterator(marker),
-                                     std::make_reverse_iterator(arguments.begin()));
+    const std::span<const std::string> words(arguments.begin(), marker);
 
     CLI::App app{"Quorvex - Prime Numbers: primality, factors, ranges and random primes.",
                  "quorvex"};
     useCommandWording(app);
-    app.set_version_flag("--version", std::string("quorvex ") + kVersion,
+    app.set_version_flag("-V,--version", std::string("quorvex ") + kVersion,
                          "Print the version and exit");
-    app.require_subcommand(1);
+    // Words CLI11 does not know are judged below, so that the error can name them.
+    app.allow_extras();
     FormatFlags format;
     format.addTo(app);
     bool countOnly = false;
+    std::string randomCount;
     std::array<CommandOperands, kCommands.size()> commands;
     for (std::size_t index = 0; index < kCommands.size(); ++index) {
         CommandOperands& command = commands[index];
         command.info = &kCommands[index];
         command.app = app.add_subcommand(command.info->name, command.info->description);
         command.app->group("Commands");
+        command.app->allow_extras();
         format.addTo(*command.app);
         if (command.info->kind == CommandKind::list) {
-            command.app->add_flag("--count", countOnly, "Print only the number of primes");
+            command.app->add_flag("-c,--count", countOnly, "Print only the number of primes");
+        }
+        if (command.info->kind == CommandKind::random) {
+            command.app->add_option("-n,--number", randomCount, "How many primes to make (1)")
+                ->type_name("COUNT");
         }
         addOperands(command);
     }
     app.footer(kToolFooter);
 
     try {
-        std::vector<std::string> consumed = options; // CLI11 pops what it parses.
+        // CLI11 takes the arguments in reverse order, and pops what it parses.
+        std::vector<std::string> consumed(words.rbegin(), words.rend());
         app.parse(consumed);
     } catch (const CLI::CallForHelp&) {
         ParsedCommandLine parsed;
@@ -203,26 +275,43 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
         parsed.standardOutput = std::string("quorvex ") + kVersion + "\n";
         return parsed;
     } catch (const CLI::ParseError& error) {
-        if (app.get_subcommands().empty()) {
-            if (const std::optional<std::string> word = unknownCommand(options)) {
-                return usageError("'" + *word + "' is not a command");
-            }
-        }
         return usageError(error.what());
     }
 
-    if (format.json && format.plain) {
-        return usageError("--json and --plain cannot be used together");
-    }
     const auto chosen =
         std::find_if(commands.begin(), commands.end(),
                      [](const CommandOperands& command) { return command.app->parsed(); });
+    if (chosen == commands.end()) {
+        return usageError(missingCommand(app.remaining()));
+    }
+    // A word before the command is an unknown option or a mistyped command; after it, an
+    // unknown option of the command or an operand.
+    if (const std::vector<std::string> before = app.remaining(); !before.empty()) {
+        return usageError(missingCommand(before));
+    }
+    const std::vector<std::string> extras = chosen->app->remaining();
+    if (const auto option = std::find_if(extras.begin(), extras.end(), looksLikeOption);
+        option != extras.end()) {
+        return usageError("unknown option '" + *option + "' for " + chosen->info->name);
+    }
+    if (format.json && format.plain) {
+        return usageError("--json and --plain cannot be used together");
+    }
     CommandRequest request;
     request.kind = chosen->info->kind;
     request.operands = chosen->given();
+    request.operands.insert(request.operands.end(), extras.begin(), extras.end());
     request.operands.insert(request.operands.end(), trailing.begin(), trailing.end());
-    if (const std::string error = operandError(request); !error.empty()) {
+    if (std::string error = operandError(request); !error.empty()) {
         return usageError(error);
+    }
+    if (!randomCount.empty()) {
+        const CommandEntry count = parseCommandEntry(randomCount);
+        if (!count.result.ok() || count.result.number() == 0) {
+            return usageError("the count of primes must be a whole number from 1 up, not '" +
+                              randomCount + "'");
+        }
+        request.count = count.result.number();
     }
     request.format = format.json    ? OutputFormat::json
                      : format.plain ? OutputFormat::plain

@@ -1,6 +1,7 @@
 #include "cli/entry_command.hpp"
 
-#include "cli/line_reader.hpp"
+#include "cli/command_entry.hpp"
+#include "cli/entry_reader.hpp"
 #include "engine/factorization.hpp"
 #include "engine/prime_search.hpp"
 #include "entry/number_entry.hpp"
@@ -26,25 +27,18 @@ EntryScreen screenOf(CommandKind kind) {
     }
 }
 
-// Where an entry came from, spelled out only when it is refused.
-struct EntrySource {
-    const char* kind; // "argument" or "line"
-    std::size_t index;
-
-    std::string describe() const { return std::string(kind) + " " + std::to_string(index); }
-};
-
 // Answers one entry; false when it was refused.
-bool answerEntry(CommandKind kind, std::string_view text, const EntrySource& source,
-                 AnswerWriter& answers) {
-    const EntryResult parsed = parseNumberEntry(text);
-    if (!parsed.ok()) {
-        answers.refused(parsed.reason(), 0, source.describe());
+bool answerEntry(CommandKind kind, const RefusedEntry& source, AnswerWriter& answers) {
+    const CommandEntry parsed = parseCommandEntry(source.text);
+    if (!parsed.result.ok()) {
+        RefusedEntry refused = source;
+        refused.aboveLimit = parsed.aboveLimit;
+        answers.refused(parsed.result.reason(), 0, refused);
         return false;
     }
-    const Number number = parsed.number();
+    const Number number = parsed.result.number();
     if (const std::optional<AlertReason> reason = validateEntryNumber(screenOf(kind), number)) {
-        answers.refused(*reason, 0, source.describe());
+        answers.refused(*reason, 0, source);
         return false;
     }
     switch (kind) {
@@ -60,7 +54,7 @@ bool answerEntry(CommandKind kind, std::string_view text, const EntrySource& sou
             answers.nextPrime(number, *prime);
             return true;
         }
-        answers.refused(AlertReason::overLimit, number, source.describe());
+        answers.refused(AlertReason::overLimit, number, source);
         return false;
     case CommandKind::previous:
         // The range rule let only numbers from 2 up through, and 1 is below each of them.
@@ -72,6 +66,12 @@ bool answerEntry(CommandKind kind, std::string_view text, const EntrySource& sou
     }
 }
 
+// An entry too long for any number or expression, refused without being read whole.
+void refuseTooLong(const InputEntry& entry, AnswerWriter& answers) {
+    answers.refused(AlertReason::notNumeric, 0,
+                    {"line", entry.line, entry.text, true, entry.allDigits});
+}
+
 } // namespace
 
 int runEntryCommand(const CommandRequest& request, InputChannel& input, AnswerWriter& answers,
@@ -80,20 +80,25 @@ int runEntryCommand(const CommandRequest& request, InputChannel& input, AnswerWr
     if (!request.operands.empty()) {
         for (std::size_t index = 0; index < request.operands.size() && answers.out().ok();
              ++index) {
-            anyRefused |= !answerEntry(request.kind, request.operands[index],
-                                       {"argument", index + 1}, answers);
+            anyRefused |= !answerEntry(request.kind,
+                                       {"argument", index + 1, request.operands[index]}, answers);
         }
     } else {
-        LineReader lines(input);
-        std::size_t lineNumber = 0;
+        EntryReader entries(input);
         while (answers.out().ok()) {
-            const std::optional<std::string_view> line = lines.nextLine();
-            if (!line) {
+            const std::optional<InputEntry> entry = entries.next();
+            if (!entry) {
                 break;
             }
-            anyRefused |= !answerEntry(request.kind, *line, {"line", ++lineNumber}, answers);
+            if (entry->tooLong) {
+                refuseTooLong(*entry, answers);
+                anyRefused = true;
+            } else {
+                anyRefused |=
+                    !answerEntry(request.kind, {"line", entry->line, entry->text}, answers);
+            }
         }
-        if (lines.failed()) {
+        if (entries.failed()) {
             err.append("quorvex: cannot read standard input: ");
             err.append(std::strerror(input.errorNumber()));
             err.endLine();

@@ -1,13 +1,17 @@
 #include "cli/list_command.hpp"
 
 #include "cli/cli_tuning.hpp"
+#include "cli/command_entry.hpp"
 #include "cli/progress_line.hpp"
 #include "engine/prime_range.hpp"
 #include "entry/list_entry.hpp"
 #include "entry/share_texts.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quorvex::cli {
@@ -123,30 +127,63 @@ void writeSentence(PrimeRange range, OutputBuffer& out, ProgressLine& line,
     out.endLine();
 }
 
+// The range the operands ask for: A and B, or 1 and N for a single N. Each end may be an
+// expression; its value then goes through the pair rule in its place.
+std::optional<PrimeRange> listRange(const std::vector<std::string>& operands,
+                                    AnswerWriter& answers) {
+    const bool fromOne = operands.size() == 1;
+    const std::array<std::string_view, 2> texts{fromOne ? std::string_view("1") : operands[0],
+                                                operands.back()};
+    const std::array<CommandEntry, 2> ends{parseCommandEntry(texts[0]),
+                                           parseCommandEntry(texts[1])};
+    std::array<std::string, 2> values;
+    for (std::size_t index = 0; index < ends.size(); ++index) {
+        values[index] = ends[index].result.ok() ? std::to_string(ends[index].result.number())
+                                                : std::string(texts[index]);
+    }
+    const ListEntryResult entry = parseListEntry(values[0], values[1]);
+    if (entry.ok()) {
+        return orderRange(entry.pair());
+    }
+    const AlertReason reason = entry.failure().reason;
+    // A bad or zero end is named; the other reasons concern the pair.
+    RefusedEntry refused;
+    for (std::size_t index = 0; index < ends.size(); ++index) {
+        const bool atFault = reason == AlertReason::notNumeric
+                                 ? !ends[index].result.ok()
+                                 : reason == AlertReason::notPositive && values[index] == "0";
+        if (atFault) {
+            refused = {"argument", fromOne ? 1 : index + 1, texts[index], false,
+                       ends[index].aboveLimit};
+            break;
+        }
+    }
+    answers.refused(reason, 0, refused);
+    return std::nullopt;
+}
+
 } // namespace
 
 int runListCommand(const CommandRequest& request, AnswerWriter& answers,
                    const ListProgress& progress) {
-    const ListEntryResult entry = parseListEntry(request.operands.at(0), request.operands.at(1));
-    if (!entry.ok()) {
-        answers.refused(entry.failure().reason, 0, "");
+    const std::optional<PrimeRange> range = listRange(request.operands, answers);
+    if (!range) {
         return kExitEntryRefused;
     }
-    const PrimeRange range = orderRange(entry.pair());
     if (request.countOnly) {
-        writeCount(answers, range, countRange(range, progress));
+        writeCount(answers, *range, countRange(*range, progress));
         return kExitSuccess;
     }
     ProgressLine line(progress.terminal, progress.whileStreaming, "listing primes,");
     switch (answers.format()) {
     case OutputFormat::plain:
-        writePlain(range, answers.out(), line);
+        writePlain(*range, answers.out(), line);
         break;
     case OutputFormat::json:
-        writeJson(range, answers.out(), line);
+        writeJson(*range, answers.out(), line);
         break;
     case OutputFormat::sentence:
-        writeSentence(range, answers.out(), line, progress);
+        writeSentence(*range, answers.out(), line, progress);
         break;
     }
     return kExitSuccess;

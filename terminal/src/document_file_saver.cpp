@@ -61,7 +61,7 @@ std::optional<std::string> DocumentFileSaver::write(const std::string& text) con
     const std::string stem = *directory + "/quorvex-share-" + timestamp(clock_());
     for (int attempt = 1; attempt <= terminal_config::kMaxSaveNameAttempts; ++attempt) {
         const std::string path =
-            stem + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".txt";
+            stem + (attempt == 1 ? "" : std::string("-").append(std::to_string(attempt))) + ".txt";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) {
             continue;

@@ -1,3 +1,4 @@
+#include "../engine/allocation_counter.hpp"
 #include "cli/command_line.hpp"
 #include "engine/primality.hpp"
 #include "engine/prime_range.hpp"
@@ -7,6 +8,7 @@
 #include "quorvex/version.hpp"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,16 +48,16 @@ TEST(CheckCommandTest, JsonGivesTheVerdictAndTheDivisor) {
     EXPECT_TRUE((*lines)[1]["isPrime"].boolean());
 }
 
-TEST(CheckCommandTest, PlainGivesPrimeOrTheSmallestDivisor) {
-    EXPECT_EQ(runQuorvex({"--plain", "check", "91", "97", "4"}).out, "7\nprime\n2\n");
+TEST(CheckCommandTest, PlainNamesEachNumberWithPrimeOrTheSmallestDivisor) {
+    EXPECT_EQ(runQuorvex({"--plain", "check", "91", "97", "4"}).out, "91: 7\n97: prime\n4: 2\n");
+    EXPECT_EQ(runQuorvex({"-p", "check", "1"}).out, "1: prime\n");
 }
 
 TEST(CheckCommandTest, ZeroIsRefusedWithTheRangeRuleAlert) {
     const RunResult result = runQuorvex({"check", "0"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "quorvex: argument 1: Please enter a positive number\n"
-                          "Please enter a number higher than 0\n");
+    EXPECT_EQ(result.err, "quorvex: argument 1: '0': Please enter a positive number\n");
 }
 
 TEST(FactorizeCommandTest, SentenceCountsRepeatsAndCallsSingleFactorsPrime) {
@@ -87,7 +89,7 @@ TEST(FactorizeCommandTest, JsonHasFactorsAndSuperscriptTexts) {
 
 TEST(FactorizeCommandTest, PlainPutsEachInputsFactorsOnOneLine) {
     EXPECT_EQ(runQuorvex({"factorize", "--plain", "360", "1", "600851475143"}).out,
-              "2 2 2 3 3 5\n1\n71 839 1471 6857\n");
+              "360: 2 2 2 3 3 5\n1: 1\n600851475143: 71 839 1471 6857\n");
 }
 
 TEST(NextCommandTest, FindsTheNextPrimeAndRefusesAboveTheLargestPrime) {
@@ -96,9 +98,9 @@ TEST(NextCommandTest, FindsTheNextPrimeAndRefusesAboveTheLargestPrime) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "The next prime above 13 is 17\n"
                           "The next prime above 18446744073709551556 is 18446744073709551557\n");
-    EXPECT_EQ(result.err, "quorvex: argument 2: Please enter a lower number\n"
-                          "There are no primes above 18446744073709551557 which are lower than "
-                          "18446744073709551615 (your device's limit)\n");
+    EXPECT_EQ(result.err, "quorvex: argument 2: '18446744073709551557': Please enter a lower "
+                          "number: There are no primes above 18446744073709551557 which are lower "
+                          "than 18446744073709551615 (your device's limit)\n");
 }
 
 TEST(NextCommandTest, JsonWritesTheAlertInPlaceOfTheAnswer) {
@@ -123,33 +125,37 @@ TEST(PreviousCommandTest, FindsThePreviousPrimeAndRefusesBelowTwo) {
                           "The previous prime below 2 is 1\n"
                           "The previous prime below 18446744073709551615 is "
                           "18446744073709551557\n");
-    EXPECT_EQ(result.err, "quorvex: argument 3: Please enter 2 or higher\n"
-                          "Since 1 is the first prime, there is no \"previous\" prime for it.\n");
+    EXPECT_EQ(result.err, "quorvex: argument 3: '1': Please enter 2 or higher\n");
 }
 
 TEST(PreviousCommandTest, JsonAndPlain) {
     EXPECT_EQ(runQuorvex({"previous", "--json", "3"}).out, "{\"number\":3,\"previousPrime\":2}\n");
-    EXPECT_EQ(runQuorvex({"previous", "--plain", "114", "90"}).out, "113\n89\n");
+    EXPECT_EQ(runQuorvex({"previous", "--plain", "114", "90"}).out, "114: 113\n90: 89\n");
+    EXPECT_EQ(runQuorvex({"next", "-p", "114", "1"}).out, "114: 127\n1: 2\n");
 }
 
 // --- Standard input batches ---------------------------------------------------------------
 
 TEST(BatchTest, ABadLineInTheMiddleIsReportedAndTheBatchGoesOn) {
-    const RunResult result = runQuorvex({"check"}, "91\n4 2\n  97\t\n\n-0\n25");
+    const RunResult result = runQuorvex({"check"}, "91\nabc\n  97\t\n\n-0\n25");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "The number 91 is not prime, as it divides by 7\n"
                           "The number 97 is prime\n"
                           "The number 25 is not prime, as it divides by 5\n");
-    EXPECT_NE(result.err.find(std::string("quorvex: line 2: ") + kNotNumericTitle + "\n"),
-              std::string::npos)
-        << result.err;
-    EXPECT_NE(result.err.find("quorvex: line 4: Please enter your number\nThen try again\n"),
-              std::string::npos);
-    EXPECT_NE(result.err.find("quorvex: line 5: Please enter a positive number\n"),
-              std::string::npos);
+    EXPECT_EQ(result.err, std::string("quorvex: line 2: 'abc': ") + kNotNumericTitle +
+                              "\nquorvex: line 5: '-0': Please enter a positive number\n");
 }
 
-TEST(BatchTest, JsonKeepsOneLinePerInputLine) {
+TEST(BatchTest, SeveralEntriesToALineAreAnsweredInOrderAndBlankLinesSkipped) {
+    const RunResult result =
+        runQuorvex({"factorize", "-p"}, "12 13\t14\n\n \t \n2^10 x 1e3\r\n  \n 91 ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "12: 2 2 3\n13: 13\n14: 2 7\n1024: 2 2 2 2 2 2 2 2 2 2\n"
+                          "1000: 2 2 2 5 5 5\n91: 7 13\n");
+    EXPECT_EQ(result.err, std::string("quorvex: line 4: 'x': ") + kNotNumericTitle + "\n");
+}
+
+TEST(BatchTest, JsonKeepsOneLinePerEntryAndNamesRefusedOnes) {
     const RunResult result = runQuorvex({"factorize", "--json"}, "12\nabc\n7\r\n");
     EXPECT_EQ(result.status, 1);
     const auto lines = json::parseJsonLines(result.out);
@@ -161,13 +167,23 @@ TEST(BatchTest, JsonKeepsOneLinePerInputLine) {
     EXPECT_EQ((*lines)[1]["message"].string(),
               "No decimals (such as 0.3)\n\nNo negatives (such as -2)\n\nHighest number allowed: "
               "18446744073709551615");
+    EXPECT_EQ((*lines)[1]["entry"].string(), "abc");
+    EXPECT_EQ((*lines)[1]["line"].number(), "2");
     EXPECT_EQ((*lines)[2]["number"].number(), "7");
+
+    const RunResult above = runQuorvex({"check", "-j", "7", "1e20"});
+    const auto alert = json::parseJsonLines(above.out);
+    ASSERT_TRUE(alert) << above.out;
+    EXPECT_EQ((*alert)[1]["entry"].string(), "1e20");
+    EXPECT_EQ((*alert)[1]["argument"].number(), "2");
+    EXPECT_EQ((*alert)[1]["detail"].string(),
+              "above 18446744073709551615, the largest number Quorvex works with");
 }
 
 TEST(BatchTest, AllGoodLinesExitZero) {
     const RunResult result = runQuorvex({"next", "--plain"}, "0007\n+13\n\u00A024\u3000\n");
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "11\n17\n29\n");
+    EXPECT_EQ(result.out, "7: 11\n13: 17\n24: 29\n");
     EXPECT_EQ(result.err, "");
 }
 
@@ -181,8 +197,8 @@ TEST(BatchTest, ALongBatchIsWrittenInFewLargeWrites) {
     StringOutput err;
     const std::vector<std::string> arguments{"check", "--plain"};
     ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
-    EXPECT_EQ(out.text().size(), 20000 * std::string("prime\n").size());
-    // 120000 bytes: two full buffers at most, and the rest.
+    EXPECT_EQ(out.text().size(), 20000 * std::string("7: prime\n").size());
+    // 180000 bytes: two full buffers, and the rest.
     EXPECT_LE(out.writes(), 3U);
 }
 
@@ -192,7 +208,7 @@ TEST(BatchTest, ATerminalGetsEachAnswerAsItComes) {
     StringOutput err;
     const std::vector<std::string> arguments{"check", "--plain"};
     ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
-    EXPECT_EQ(out.text(), "prime\n2\n3\n");
+    EXPECT_EQ(out.text(), "7: prime\n8: 2\n9: 3\n");
     EXPECT_EQ(out.writes(), 3U);
 }
 
@@ -261,6 +277,18 @@ TEST(ListCommandTest, CountingInPiecesForTheProgressLineGivesTheSameCount) {
     EXPECT_EQ(out.text(), std::to_string(countPrimesInRange(5, 300000007)) + "\n");
 }
 
+TEST(ListCommandTest, OneNumberListsFromOneAndEitherEndMayBeAnExpression) {
+    EXPECT_EQ(runQuorvex({"list", "-p", "10"}).out, "1\n2\n3\n5\n7\n");
+    EXPECT_EQ(runQuorvex({"list", "-c", "1e6"}).out, "78499\n");
+    EXPECT_EQ(runQuorvex({"list", "-p", "2^64-1", "2^64-60"}).out, "18446744073709551557\n");
+    const RunResult above = runQuorvex({"list", "1", "2^64"});
+    EXPECT_EQ(above.status, 1);
+    EXPECT_EQ(above.err, std::string("quorvex: argument 2: '2^64': ") + kNotNumericTitle +
+                             ": above 18446744073709551615, the largest number Quorvex works "
+                             "with\n");
+    EXPECT_EQ(runQuorvex({"list", "1"}).err, "quorvex: Same number entered twice\n");
+}
+
 struct PairFailureCase {
     std::vector<std::string> arguments;
     const char* alert;
@@ -286,7 +314,11 @@ INSTANTIATE_TEST_SUITE_P(PairRule, ListPairFailureTest,
                                            PairFailureCase{{"x", "5"}, "notNumeric"},
                                            PairFailureCase{{"0", "7"}, "notPositive"},
                                            PairFailureCase{{"--", "7", "-0"}, "notPositive"},
-                                           PairFailureCase{{"5", "+5"}, "sameNumberTwice"}));
+                                           PairFailureCase{{"5", "+5"}, "sameNumberTwice"},
+                                           PairFailureCase{{"2+3", "5"}, "sameNumberTwice"},
+                                           PairFailureCase{{"", "2^"}, "noFirstNumber"},
+                                           PairFailureCase{{"3-3", "7"}, "notPositive"},
+                                           PairFailureCase{{"0"}, "notPositive"}));
 
 // --- random -------------------------------------------------------------------------------
 
@@ -321,6 +353,20 @@ TEST(RandomCommandTest, SentenceAndPlain) {
     EXPECT_EQ(sentence.size(), std::string("The number  is prime\n").size() + 20);
 }
 
+TEST(RandomCommandTest, CountAsksForSeveralPrimes) {
+    const RunResult result = runQuorvex({"random", "4", "-n", "5", "--plain"});
+    EXPECT_EQ(result.status, 0);
+    std::istringstream lines(result.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        ASSERT_EQ(line.size(), 4U) << line;
+        EXPECT_TRUE(isPrimeNumber(std::stoull(line))) << line;
+    }
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(json::parseJsonLines(runQuorvex({"random", "--number", "1e2", "-j"}).out)->size(),
+              100U);
+}
+
 TEST(RandomCommandTest, ADigitCountOutsideOneToTwentyIsAUsageError) {
     for (const char* digits : {"0", "21", "abc", "0x3", "-1", "3.0"}) {
         const RunResult result = runQuorvex({"random", "--", digits});
@@ -333,10 +379,13 @@ TEST(RandomCommandTest, ADigitCountOutsideOneToTwentyIsAUsageError) {
 // --- Usage, help and version --------------------------------------------------------------
 
 TEST(UsageTest, UsageErrorsExitTwoWithAHint) {
-    const std::vector<std::vector<std::string>> cases{
-        {"bogus"},           {"check", "--nope", "5"}, {"--json", "--plain", "check", "5"},
-        {"list", "1"},       {"list", "1", "2", "3"},  {"--json"},
-        {"random", "3", "4"}};
+    const std::vector<std::vector<std::string>> cases{{"bogus"},
+                                                      {"check", "--nope", "5"},
+                                                      {"--json", "--plain", "check", "5"},
+                                                      {"list"},
+                                                      {"list", "1", "2", "3"},
+                                                      {"--json"},
+                                                      {"random", "3", "4"}};
     for (const auto& arguments : cases) {
         const RunResult result = runQuorvex(arguments);
         EXPECT_EQ(result.status, 2) << arguments.front();
@@ -347,6 +396,31 @@ TEST(UsageTest, UsageErrorsExitTwoWithAHint) {
     }
     EXPECT_EQ(runQuorvex({"bogus"}).err,
               "quorvex: 'bogus' is not a command\nTry 'quorvex --help' for more information.\n");
+}
+
+TEST(UsageTest, UsageErrorsNameTheWrongWordAndSuggestTheNearestCommand) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x", "check", "5"}, "unknown option '-x'"},
+        {{"5", "check"}, "'5' is not a command"},
+        {{"check", "--nope", "5"}, "unknown option '--nope' for check"},
+        {{"random", "-V"}, "unknown option '-V' for random"},
+        {{"chek", "5"}, "'chek' is not a command; did you mean check?"},
+        {{"factorise"}, "'factorise' is not a command; did you mean factorize?"},
+        {{"prev", "5"}, "'prev' is not a command; did you mean previous?"},
+        {{"lsit"}, "'lsit' is not a command; did you mean list?"},
+        {{"nxet"}, "'nxet' is not a command; did you mean next?"},
+        {{"ranodm"}, "'ranodm' is not a command; did you mean random?"},
+        {{"prime"}, "'prime' is not a command"},
+        {{"--json"}, "a command is required, such as 'quorvex check 97'"},
+        {{"random", "-n", "0"}, "the count of primes must be a whole number from 1 up, not '0'"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const RunResult result = runQuorvex(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.front();
+        EXPECT_EQ(result.err,
+                  "quorvex: " + message + "\nTry 'quorvex --help' for more information.\n");
+    }
 }
 
 TEST(UsageTest, HelpForTheToolAndEachCommand) {
@@ -366,30 +440,32 @@ TEST(UsageTest, HelpForTheToolAndEachCommand) {
 }
 
 TEST(UsageTest, VersionComesFromTheProject) {
-    const RunResult result = runQuorvex({"--version"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, std::string("quorvex ") + kVersion + "\n");
+    for (const char* option : {"--version", "-V"}) {
+        const RunResult result = runQuorvex({option});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, std::string("quorvex ") + kVersion + "\n");
+    }
 }
 
 TEST(UsageTest, DoubleDashHandsDashedEntriesToTheParser) {
     EXPECT_EQ(runQuorvex({"check", "--", "-0"}).status, 1);
-    EXPECT_EQ(runQuorvex({"check", "--plain", "5", "--", "-0", "--json"}).out, "prime\n");
+    EXPECT_EQ(runQuorvex({"check", "--plain", "5", "--", "-0", "--json"}).out, "5: prime\n");
     const RunResult result = runQuorvex({"previous", "--plain", "--", "-0", "-", "--", "+3"});
-    EXPECT_EQ(result.out, "2\n");
-    EXPECT_NE(result.err.find("argument 1: Please enter 2 or higher"), std::string::npos);
-    EXPECT_NE(result.err.find("argument 2: Please enter numbers only"), std::string::npos);
-    EXPECT_NE(result.err.find("argument 3: Please enter numbers only"), std::string::npos);
+    EXPECT_EQ(result.out, "3: 2\n");
+    EXPECT_EQ(result.err, "quorvex: argument 1: '-0': Please enter 2 or higher\n"
+                          "quorvex: argument 2: '-': Please enter numbers only\n"
+                          "quorvex: argument 3: '--': Please enter numbers only\n");
 }
 
 // --- Failing output -----------------------------------------------------------------------
 
-TEST(OutputFailureTest, AClosedPipeStopsTheWorkQuietly) {
+TEST(OutputFailureTest, AClosedPipeStopsTheWorkQuietlyButNotAsASuccess) {
     StringInput in("");
     StringOutput out;
     out.failAfter(1, EPIPE);
     StringOutput err;
     const std::vector<std::string> arguments{"list", "--plain", "1", "18446744073709551615"};
-    EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 0);
+    EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 141); // As if SIGPIPE had ended it.
     EXPECT_EQ(out.refusedWrites(), 1U);
     EXPECT_EQ(err.text(), "");
 }
@@ -403,6 +479,75 @@ TEST(OutputFailureTest, AFullDiskIsReported) {
     EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 1);
     EXPECT_EQ(err.text(), std::string("quorvex: cannot write standard output: ") +
                               std::strerror(ENOSPC) + "\n");
+}
+
+// --- Hostile or careless input -------------------------------------------------------------
+
+TEST(HostileInputTest, AnEndlessLineCostsFlatMemoryAndTheBatchGoesOn) {
+    struct Case {
+        char fill;
+        std::string shown; // The first 40 bytes, escaped.
+        std::string fact;
+    };
+    std::string nulBytes;
+    for (int index = 0; index < 40; ++index) {
+        nulBytes += "\\x00";
+    }
+    const std::string aboveLimit =
+        ": above 18446744073709551615, the largest number Quorvex works with";
+    for (const Case& line : {Case{'\0', nulBytes, ""}, Case{'x', std::string(40, 'x'), ""},
+                             Case{'9', std::string(40, '9'), aboveLimit}}) {
+        // A line of 64 MiB, then one more entry.
+        testing::GeneratedInput in(line.fill, std::uint64_t{64} << 20, "\n7\n");
+        StringOutput out;
+        StringOutput err;
+        const std::vector<std::string> arguments{"check"};
+        const std::uint64_t before = testing_support::allocatedBytes();
+        EXPECT_EQ(runCommandLine(arguments, {in, out, err}), 1);
+        EXPECT_LT(testing_support::allocatedBytes() - before, std::uint64_t{1} << 20);
+        EXPECT_EQ(out.text(), "The number 7 is prime\n");
+        EXPECT_EQ(err.text(), "quorvex: line 1: '" + line.shown + "...': " + kNotNumericTitle +
+                                  line.fact + "\n");
+    }
+}
+
+TEST(HostileInputTest, ControlCharactersReachStandardErrorEscaped) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string err;
+    };
+    const std::string hint = "\nTry 'quorvex --help' for more information.\n";
+    for (const Case& test : {
+             Case{{"check", "\x1b]2;X\x07"},
+                  "",
+                  "quorvex: argument 1: '\\x1b]2;X\\x07': Please enter numbers only\n"},
+             Case{{"next"},
+                  "5 \x1b[2J\xc2\x9b"
+                  "1m\n",
+                  "quorvex: line 1: '\\x1b[2J\\xc2\\x9b1m': Please enter numbers only\n"},
+             Case{{"random", "\x1b]2;X\x07"},
+                  "",
+                  "quorvex: the digit count must be a whole number from 1 to 20, not "
+                  "'\\x1b]2;X\\x07'" +
+                      hint},
+             Case{{"\x1b[31mcheck"}, "", "quorvex: '\\x1b[31mcheck' is not a command" + hint},
+             Case{{"check", "--\x1b[0m"},
+                  "",
+                  "quorvex: unknown option '--\\x1b[0m' for check" + hint},
+         }) {
+        const RunResult result = runQuorvex(test.arguments, test.input);
+        EXPECT_NE(result.status, 0);
+        EXPECT_EQ(result.err, test.err);
+    }
+}
+
+TEST(HostileInputTest, AByteOrderMarkStartingTheInputIsSkipped) {
+    const RunResult result = runQuorvex({"check", "-p"}, "\xEF\xBB\xBF"
+                                                         "7 9\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "7: prime\n9: 3\n");
+    EXPECT_EQ(result.err, "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -36,6 +37,35 @@ private:
     std::size_t chunk_;
     bool failAtEnd_;
     std::size_t position_ = 0;
+};
+
+// `count` bytes of `fill` followed by `tail`, made as they are read, so that a test can feed
+// more input than it could hold.
+class GeneratedInput final : public InputChannel {
+public:
+    GeneratedInput(char fill, std::uint64_t count, std::string tail)
+        : fill_(fill), left_(count), tail_(std::move(tail)) {}
+
+    std::ptrdiff_t read(std::span<char> buffer) override {
+        if (left_ != 0) {
+            const std::size_t count =
+                static_cast<std::size_t>(std::min<std::uint64_t>(left_, buffer.size()));
+            std::memset(buffer.data(), fill_, count);
+            left_ -= count;
+            return static_cast<std::ptrdiff_t>(count);
+        }
+        const std::size_t count = std::min(buffer.size(), tail_.size() - tailPosition_);
+        std::memcpy(buffer.data(), tail_.data() + tailPosition_, count);
+        tailPosition_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+    int errorNumber() const override { return 0; }
+
+private:
+    char fill_;
+    std::uint64_t left_;
+    std::string tail_;
+    std::size_t tailPosition_ = 0;
 };
 
 // Output into a string, counting writes; can act as a terminal, or fail once it has taken

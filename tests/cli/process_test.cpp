@@ -5,14 +5,18 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -29,6 +33,22 @@ public:
             throw std::runtime_error("pipe2 failed");
         }
     }
+    // A pseudo-terminal in place of a pipe: its master end is read, its other end written.
+    static Pipe terminal() {
+        Pipe pipe;
+        pipe.closeRead();
+        pipe.closeWrite();
+        pipe.ends_[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (pipe.ends_[0] < 0 || grantpt(pipe.ends_[0]) != 0 || unlockpt(pipe.ends_[0]) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
+        }
+        pipe.ends_[1] = ::open(ptsname(pipe.ends_[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (pipe.ends_[1] < 0) {
+            throw std::runtime_error("cannot open the pseudo-terminal");
+        }
+        return pipe;
+    }
+    Pipe(Pipe&& other) noexcept : ends_(std::exchange(other.ends_, {-1, -1})) {}
     ~Pipe() {
         closeRead();
         closeWrite();
@@ -52,10 +72,21 @@ private:
 };
 
 // A running `quorvex` with its three standard streams on pipes.
+// How the child finds SIGPIPE: as a shell leaves it, or ignored (`trap '' PIPE`).
+enum class PipeSignal { standard, ignored };
+
+struct Launch {
+    PipeSignal pipeSignal = PipeSignal::standard;
+    const char* program = kQuorvex;
+    bool errorOnTerminal = false; // Standard error on a pseudo-terminal, not a pipe.
+};
+
 class QuorvexProcess {
 public:
-    explicit QuorvexProcess(const std::vector<std::string>& arguments) {
-        std::vector<std::string> words{kQuorvex};
+    explicit QuorvexProcess(const std::vector<std::string>& arguments, const Launch& launch = {})
+        : error_(launch.errorOnTerminal ? Pipe::terminal() : Pipe()) {
+        const char* const program = launch.program;
+        std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words) {
@@ -68,21 +99,29 @@ public:
         posix_spawn_file_actions_adddup2(&actions, output_.write(), STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, error_.write(), STDERR_FILENO);
         // Ctrl-C and a closed pipe act on the child as in a shell, even when this test runs
-        // with them ignored.
+        // with them ignored. An ignored signal is inherited, so ignoring SIGPIPE here for the
+        // moment of the spawn hands it to the child ignored.
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         sigset_t defaults;
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGINT);
-        sigaddset(&defaults, SIGPIPE);
+        if (launch.pipeSignal == PipeSignal::standard) {
+            sigaddset(&defaults, SIGPIPE);
+        }
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        const auto previous =
+            launch.pipeSignal == PipeSignal::ignored ? std::signal(SIGPIPE, SIG_IGN) : SIG_ERR;
         const int failed =
-            posix_spawn(&pid_, kQuorvex, &actions, &attributes, argv.data(), environ);
+            posix_spawnp(&pid_, program, &actions, &attributes, argv.data(), environ);
+        if (previous != SIG_ERR) {
+            std::signal(SIGPIPE, previous);
+        }
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (failed != 0) {
-            throw std::runtime_error("cannot start quorvex");
+            throw std::runtime_error(std::string("cannot start ") + program);
         }
         input_.closeRead();
         output_.closeWrite();
@@ -114,6 +153,13 @@ public:
     void readOutputUntil(std::size_t bytes) {
         while (out_.size() < bytes && waitReadable(output_.read()) &&
                readSome(output_.read(), out_)) {
+        }
+    }
+
+    // Reads standard error until it holds `text`, ends, or time runs out.
+    void readErrorUntil(std::string_view text) {
+        while (err_.find(text) == std::string::npos && waitReadable(error_.read()) &&
+               readSome(error_.read(), err_)) {
         }
     }
 
@@ -217,8 +263,7 @@ TEST(QuorvexProcessTest, BatchFromStandardInputWithABadLine) {
     EXPECT_EQ(exitStatus(process), 1);
     EXPECT_EQ(process.out(),
               "The number 91 is not prime, as it divides by 7\nThe number 7 is prime\n");
-    EXPECT_TRUE(process.err().starts_with("quorvex: line 2: Please enter numbers only\n"))
-        << process.err();
+    EXPECT_EQ(process.err(), "quorvex: line 2: 'seven': Please enter numbers only\n");
 }
 
 TEST(QuorvexProcessTest, JsonFactorsOfAMinusZeroAfterDoubleDash) {
@@ -229,7 +274,8 @@ TEST(QuorvexProcessTest, JsonFactorsOfAMinusZeroAfterDoubleDash) {
     EXPECT_EQ(process.out(),
               "{\"number\":12,\"factors\":[2,2,3],\"factorTexts\":[\"2\u00B2\",\"3\"]}\n"
               "{\"alert\":\"notPositive\",\"title\":\"Please enter a positive number\","
-              "\"message\":\"Please enter a number higher than 0\"}\n");
+              "\"message\":\"Please enter a number higher than 0\",\"entry\":\"-0\","
+              "\"argument\":2}\n");
 }
 
 TEST(QuorvexProcessTest, VersionAndUsageErrors) {
@@ -238,7 +284,7 @@ TEST(QuorvexProcessTest, VersionAndUsageErrors) {
     EXPECT_EQ(exitStatus(version), 0);
     EXPECT_EQ(version.out(), std::string("quorvex ") + quorvex::kVersion + "\n");
 
-    QuorvexProcess usage({"list", "5"});
+    QuorvexProcess usage({"list", "5", "6", "7"});
     usage.finish();
     EXPECT_EQ(exitStatus(usage), 2);
     EXPECT_EQ(usage.out(), "");
@@ -263,8 +309,87 @@ TEST(QuorvexProcessTest, AClosedPipeEndsAnEndlessListQuietly) {
     process.closeOutput();
     process.finish();
     ASSERT_FALSE(process.timedOut());
-    const bool quietSignal = WIFSIGNALED(process.status()) && WTERMSIG(process.status()) == SIGPIPE;
-    EXPECT_TRUE(quietSignal || exitStatus(process) == 0) << process.status();
+    ASSERT_TRUE(WIFSIGNALED(process.status())) << process.status();
+    EXPECT_EQ(WTERMSIG(process.status()), SIGPIPE);
+    EXPECT_EQ(process.err(), "");
+}
+
+TEST(QuorvexProcessTest, WithThePipeSignalIgnoredACutOffIsStillNoSuccess) {
+    // trap '' PIPE; quorvex ... | head -1
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"list", "--plain", "1", "18446744073709551615"},
+          std::vector<std::string>{"check", "--plain", "1e6"}}) {
+        QuorvexProcess process(arguments, {.pipeSignal = PipeSignal::ignored});
+        process.closeOutput();
+        process.feed("");
+        process.finish();
+        EXPECT_EQ(exitStatus(process), 141) << arguments.front();
+        EXPECT_EQ(process.err(), "");
+    }
+}
+
+// A mixed batch: every number to 2000, powers, squares and products of large primes,
+// numbers at the top of the range and random 64-bit numbers, several to a line.
+std::string mixedBatch() {
+    std::vector<std::uint64_t> numbers;
+    for (std::uint64_t number = 2; number <= 2000; ++number) {
+        numbers.push_back(number);
+    }
+    for (int exponent = 1; exponent < 64; ++exponent) {
+        numbers.push_back(std::uint64_t{1} << exponent);
+        numbers.push_back((std::uint64_t{1} << exponent) + 1);
+    }
+    numbers.insert(numbers.end(),
+                   {18446744073709551615ULL, 18446744073709551557ULL, 18446744073709551614ULL,
+                    4294967291ULL * 4294967291ULL, 4294967291ULL * 4294967279ULL,
+                    1000000007ULL * 998244353ULL, 3ULL * 4611686018427387847ULL});
+    std::mt19937_64 random(20261216);
+    for (int count = 0; count < 300; ++count) {
+        numbers.push_back(random() >> (count % 40));
+    }
+    std::string batch;
+    for (std::size_t index = 0; index < numbers.size(); ++index) {
+        batch += std::to_string(numbers[index]) + (index % 3 == 2 ? "\n" : " ");
+    }
+    return batch;
+}
+
+std::string outputOf(const char* program, const std::vector<std::string>& arguments,
+                     const std::string& input) {
+    QuorvexProcess process(arguments, {.program = program});
+    process.feed(input);
+    process.finish();
+    EXPECT_EQ(exitStatus(process), 0) << program << ": " << process.err();
+    return process.out();
+}
+
+TEST(QuorvexProcessTest, PlainFactorsMatchCoreutilsFactorByteForByte) {
+    const std::string batch = mixedBatch();
+    ASSERT_LT(batch.size(), 60000U); // Fits a pipe, so feeding never waits on the output.
+    const std::string ours = outputOf(kQuorvex, {"factorize", "--plain"}, batch);
+    EXPECT_EQ(std::count(ours.begin(), ours.end(), '\n'), 2000 - 1 + 63 * 2 + 7 + 300);
+    EXPECT_EQ(ours, outputOf("factor", {}, batch));
+}
+
+TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
+    // Counted in small pieces, so the bar moves as soon as the first second has passed.
+    QuorvexProcess process({"list", "--count", "1", "1e12"}, {.errorOnTerminal = true});
+    process.readErrorUntil("left (Ctrl-C stops)");
+    ASSERT_FALSE(process.timedOut()) << process.err();
+    EXPECT_TRUE(process.err().starts_with("\r\033[Kquorvex: counting primes, [")) << process.err();
+    process.signal(SIGINT);
+    process.finish();
+    ASSERT_TRUE(WIFSIGNALED(process.status()));
+    EXPECT_TRUE(process.err().ends_with("\r\033[K")) << process.err();
+    EXPECT_EQ(process.out(), "");
+}
+
+TEST(QuorvexProcessTest, NoProgressWhenStandardErrorIsNotATerminal) {
+    // Counting this range takes well over the second after which a terminal shows progress.
+    QuorvexProcess process({"list", "--count", "1", "1e10"});
+    process.finish();
+    EXPECT_EQ(exitStatus(process), 0);
+    EXPECT_EQ(process.out(), "455052512\n");
     EXPECT_EQ(process.err(), "");
 }
 

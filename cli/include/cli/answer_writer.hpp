@@ -7,9 +7,19 @@
 #include "entry/alert_reason.hpp"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace quorvex::cli {
+
+// A refused entry as its error line names it.
+struct RefusedEntry {
+    std::string_view place; // "line" or "argument"; empty when no single entry is at fault.
+    std::size_t index = 0;
+    std::string_view text;
+    bool partial = false;    // `text` is only the start of a longer entry.
+    bool aboveLimit = false; // It stood for a whole number above the highest one.
+};
 
 // Writes one result per entry in the chosen format: the share sentence, a JSON object, or
 // the bare result. A refused entry shows its alert on standard error (and, in JSON, as an
@@ -26,21 +36,26 @@ public:
     void previousPrime(Number number, Number prime);
     void randomPrime(int digitCount, Number prime);
 
-    // `where` names the entry ("line 3"); empty when there is only one.
-    void refused(AlertReason reason, Number value, std::string_view where);
+    // One error line on standard error: where the entry stood, the entry, the alert's title,
+    // and its message where it adds a fact.
+    void refused(AlertReason reason, Number value, const RefusedEntry& entry);
 
     OutputFormat format() const noexcept { return format_; }
     OutputBuffer& out() const noexcept { return out_; }
 
 private:
-    // One answer naming an input and the prime found for it; `sentence` is read in sentence form.
+    // One answer naming an input and the prime found for it; `sentence` is read in sentence
+    // form, and the plain form starts with "input: " when `plainInput` says so.
     void pair(std::string_view inputKey, Number input, std::string_view primeKey, Number prime,
-              const std::string& sentence);
+              const std::string& sentence, bool plainInput);
 
     OutputFormat format_;
     OutputBuffer& out_;
     OutputBuffer& err_;
 };
+
+// What an error line adds for an entry above the highest number.
+std::string aboveLimitText();
 
 // The catalogue name of a reason, as JSON output spells it ("notNumeric").
 std::string_view alertName(AlertReason reason) noexcept;

@@ -14,7 +14,8 @@ struct CommandStreams {
 };
 
 // The whole command line on the given streams: `arguments` excludes the program name.
-// Returns the exit status: 0 success, 1 an entry was refused or output failed, 2 usage.
+// Returns the exit status: 0 success, 1 an entry was refused or output failed, 2 usage,
+// 141 output cut off by a closed pipe.
 int runCommandLine(std::span<const std::string> arguments, const CommandStreams& streams);
 
 // The process entry: standard streams, Ctrl-C handling, then runCommandLine.

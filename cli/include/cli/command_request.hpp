@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,9 @@ namespace quorvex::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitEntryRefused = 1; // An entry got an alert, or output failed.
 inline constexpr int kExitUsage = 2;
+// Output cut off by a closed pipe while SIGPIPE is ignored: the status a shell shows for a
+// process that the signal ended, so that the cut is never mistaken for success.
+inline constexpr int kExitClosedPipe = 128 + 13;
 
 enum class CommandKind { check, factorize, next, previous, list, random };
 
@@ -23,8 +27,10 @@ struct CommandRequest {
     CommandKind kind = CommandKind::check;
     OutputFormat format = OutputFormat::sentence;
     bool countOnly = false; // list --count
-    // random: the digit count asked for; no value draws one.
+    // random: the digit count asked for; no value draws one for each prime.
     std::optional<int> digitCount;
+    // random: how many primes to make.
+    std::uint64_t count = 1;
     // Entries as typed: the numbers, the two ends of a list, or the digit count of random.
     std::vector<std::string> operands;
 };

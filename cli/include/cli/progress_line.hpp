@@ -5,11 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace quorvex::cli {
 
-// A one-line progress report on a terminal, for long work only: nothing shows before the
+// A one-line progress bar on a terminal, for long work only: nothing shows before the
 // delay has passed, redraws are spaced out, and the line is wiped when the work ends.
 class ProgressLine {
 public:
@@ -37,6 +38,11 @@ private:
     std::chrono::steady_clock::time_point lastDrawn_;
     bool shown_ = false;
 };
+
+// The report itself: a bar, the percentage, the primes found, their rate and the time left
+// at that rate ("[#####...] 25%, 7 primes, 7/s, 0:03 left").
+std::string progressText(double fraction, std::uint64_t found,
+                         std::chrono::steady_clock::duration elapsed);
 
 // How far `position` is through [lower, upper], from 0 to 1.
 double rangeFraction(std::uint64_t lower, std::uint64_t upper, std::uint64_t position) noexcept;

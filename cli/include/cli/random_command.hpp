@@ -6,8 +6,9 @@
 
 namespace quorvex::cli {
 
-// Writes a random prime with the requested digit count, or with 1 to 10 digits drawn at
-// random when none was given. Draws come from `source`, the system CSPRNG in the process.
+// Writes `count` random primes with the requested digit count, or with 1 to 10 digits drawn
+// at random for each when none was given. Draws come from `source`, the system CSPRNG in
+// the process.
 int runRandomCommand(const CommandRequest& request, AnswerWriter& answers,
                      RandomSource& source = systemRandomSource());
 

@@ -40,7 +40,7 @@ void drawToolbar(ViewRenderer& renderer, UIToolbar& toolbar, const Rect& area) {
             x += share;
             continue;
         }
-        const std::string text = " " + barItemText(*item) + " ";
+        const std::string text = std::string(" ").append(barItemText(*item)).append(" ");
         const int width = displayWidth(text);
         Style style =
             item->isEnabled() ? theme.tinted(barItemColor(*item, barTint)) : theme.secondary();

@@ -1,0 +1,153 @@
+#include "cli/entry_reader.hpp"
+
+#include "cli/cli_tuning.hpp"
+#include "entry/number_entry.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+namespace quorvex::cli {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool isDigit(char byte) noexcept {
+    return byte >= '0' && byte <= '9';
+}
+
+} // namespace
+
+EntryReader::EntryReader(InputChannel& input)
+    : input_(input), chunk_(std::make_unique_for_overwrite<char[]>(kInputChunkSize)) {
+    entry_.reserve(kMaxEntryBytes);
+}
+
+std::optional<InputEntry> EntryReader::next() {
+    if (!started_) {
+        started_ = true;
+        skipByteOrderMark();
+    }
+    if (taken_) {
+        taken_ = false;
+        entry_.clear();
+        inEntry_ = false;
+        tooLong_ = false;
+        allDigits_ = false;
+    }
+    for (;;) {
+        if (position_ == size_ && !fill()) {
+            carriageReturn_ = false; // A last line may end in a carriage return alone.
+            if (inEntry_) {
+                return take();
+            }
+            return std::nullopt;
+        }
+        const char byte = chunk_[position_++];
+        if (byte == '\n') {
+            carriageReturn_ = false;
+            if (inEntry_) {
+                InputEntry entry = take();
+                ++line_;
+                return entry;
+            }
+            ++line_;
+            continue;
+        }
+        if (carriageReturn_) {
+            carriageReturn_ = false;
+            add('\r');
+        }
+        if (byte == '\r') {
+            carriageReturn_ = true;
+        } else if (byte == ' ' || byte == '\t') {
+            if (inEntry_) {
+                return take();
+            }
+        } else {
+            add(byte);
+        }
+    }
+}
+
+// Reads more input into the emptied chunk; false at the end of input or on a read error.
+bool EntryReader::fill() {
+    if (atEnd_) {
+        return false;
+    }
+    const std::ptrdiff_t count = input_.read(std::span<char>(chunk_.get(), kInputChunkSize));
+    if (count <= 0) {
+        atEnd_ = true;
+        failed_ = count < 0;
+        return false;
+    }
+    position_ = 0;
+    size_ = static_cast<std::size_t>(count);
+    return true;
+}
+
+// Gathers the first bytes (reads may be short), then steps over a byte-order mark.
+void EntryReader::skipByteOrderMark() {
+    while (size_ < kByteOrderMark.size() && !atEnd_) {
+        const std::ptrdiff_t count =
+            input_.read(std::span<char>(chunk_.get() + size_, kInputChunkSize - size_));
+        if (count <= 0) {
+            atEnd_ = true;
+            failed_ = count < 0;
+            break;
+        }
+        size_ += static_cast<std::size_t>(count);
+    }
+    if (std::string_view(chunk_.get(), size_).starts_with(kByteOrderMark)) {
+        position_ = kByteOrderMark.size();
+    }
+}
+
+void EntryReader::add(char byte) {
+    inEntry_ = true;
+    if (tooLong_) {
+        allDigits_ = allDigits_ && isDigit(byte);
+        return;
+    }
+    if (entry_.size() == kMaxEntryBytes) {
+        compressLead();
+    }
+    if (entry_.size() < kMaxEntryBytes) {
+        entry_.push_back(byte);
+        return;
+    }
+    tooLong_ = true;
+    const std::string_view unsigned_ =
+        std::string_view(entry_).substr(entry_.starts_with('+') || entry_.starts_with('-'));
+    allDigits_ = !entry_.starts_with('-') && isDigit(byte) &&
+                 std::all_of(unsigned_.begin(), unsigned_.end(), isDigit);
+}
+
+// Drops what the entry rules ignore at the start of a long entry, leading blanks and all
+// but one leading zero, so that only its meaningful length counts against the limit.
+void EntryReader::compressLead() {
+    const std::string_view trimmed = trimEntryText(entry_);
+    if (trimmed.empty()) {
+        return;
+    }
+    std::size_t start = static_cast<std::size_t>(trimmed.data() - entry_.data());
+    std::string kept;
+    if (entry_[start] == '+' || entry_[start] == '-') {
+        kept.push_back(entry_[start++]);
+    }
+    const std::size_t digits = entry_.find_first_not_of('0', start);
+    const std::size_t zerosEnd = digits == std::string::npos ? entry_.size() : digits;
+    if (zerosEnd > start) {
+        kept.push_back('0');
+    }
+    kept.append(entry_, zerosEnd);
+    entry_.assign(kept);
+}
+
+InputEntry EntryReader::take() {
+    taken_ = true; // Cleared on the next call, so that the view stays valid until then.
+    return {entry_, line_, tooLong_, tooLong_ && allDigits_};
+}
+
+} // namespace quorvex::cli

@@ -1,0 +1,104 @@
+#include "cli/command_entry.hpp"
+#include "cli/shown_text.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace quorvex::cli {
+namespace {
+
+struct ExpressionCase {
+    std::string text;
+    EntryResult expected;
+    bool aboveLimit = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const ExpressionCase& entry) {
+    return out << "'" << entry.text << "'";
+}
+
+class CommandEntryTest : public ::testing::TestWithParam<ExpressionCase> {};
+
+TEST_P(CommandEntryTest, EvaluatesExactlyOrRefuses) {
+    const CommandEntry entry = parseCommandEntry(GetParam().text);
+    EXPECT_EQ(entry.result, GetParam().expected);
+    EXPECT_EQ(entry.aboveLimit, GetParam().aboveLimit);
+}
+
+constexpr AlertReason kNotNumeric = AlertReason::notNumeric;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CommandEntryTest,
+    ::testing::Values(
+        // Plain digits keep the entry rules, alerts and all.
+        ExpressionCase{"007", Number{7}}, ExpressionCase{" +42\t", Number{42}},
+        ExpressionCase{"-000", Number{0}}, ExpressionCase{"", AlertReason::noNumber},
+        ExpressionCase{"   ", kNotNumeric}, ExpressionCase{"-5", kNotNumeric},
+        ExpressionCase{"18446744073709551615", Number{18446744073709551615ULL}},
+        ExpressionCase{"18446744073709551616", kNotNumeric, true},
+        ExpressionCase{"+000099999999999999999999", kNotNumeric, true},
+        // Expressions.
+        ExpressionCase{"2^61-1", Number{2305843009213693951ULL}},
+        ExpressionCase{"2**64 - 1", Number{18446744073709551615ULL}},
+        ExpressionCase{"2^64", kNotNumeric, true},
+        ExpressionCase{"10^18", Number{1000000000000000000ULL}},
+        ExpressionCase{"1e6", Number{1000000}}, ExpressionCase{"3E+2", Number{300}},
+        ExpressionCase{"1e19", Number{10000000000000000000ULL}},
+        ExpressionCase{"1e20", kNotNumeric, true}, ExpressionCase{"0e99999", Number{0}},
+        ExpressionCase{"(3+4)*5", Number{35}}, ExpressionCase{"2*3^2", Number{18}},
+        ExpressionCase{"2^3^2", Number{512}}, ExpressionCase{"-2^2+5", Number{1}},
+        ExpressionCase{"(-2)^3+9", Number{1}}, ExpressionCase{"0^0", Number{1}},
+        ExpressionCase{"1^99999999999999999999999999", Number{1}},
+        ExpressionCase{"10 - 3 - 2", Number{5}}, ExpressionCase{"2^2^2^2^2", kNotNumeric, true},
+        // Intermediate values beyond 64 bits are exact.
+        ExpressionCase{"2^100 - 2^100 + 7", Number{7}},
+        ExpressionCase{"(2^62+1)*(2^62-1) - 2^124 + 3", Number{2}},
+        ExpressionCase{"2^127", kNotNumeric, true}, ExpressionCase{"9^99", kNotNumeric, true},
+        ExpressionCase{"-(9^99)", kNotNumeric}, ExpressionCase{"-(9^99) + 9^99", kNotNumeric},
+        ExpressionCase{"2-5", kNotNumeric}, ExpressionCase{"2^-1", kNotNumeric},
+        // Not expressions.
+        ExpressionCase{"3.0", kNotNumeric}, ExpressionCase{"1,000", kNotNumeric},
+        ExpressionCase{"0x10", kNotNumeric}, ExpressionCase{"4 2", kNotNumeric},
+        ExpressionCase{"2^", kNotNumeric}, ExpressionCase{"(2", kNotNumeric},
+        ExpressionCase{"2)", kNotNumeric}, ExpressionCase{"1e", kNotNumeric},
+        ExpressionCase{"e5", kNotNumeric}, ExpressionCase{"2***3", kNotNumeric},
+        ExpressionCase{"2/1", kNotNumeric}, ExpressionCase{"\u0664\u0662", kNotNumeric},
+        ExpressionCase{"1+\u00A01", kNotNumeric}, ExpressionCase{"42\n", kNotNumeric},
+        ExpressionCase{std::string(10000, '(') + "1" + std::string(10000, ')'), kNotNumeric}));
+
+struct ShownCase {
+    std::string text;
+    std::string shown;
+};
+
+class ShownTextTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownTextTest, ControlCharactersAndBrokenBytesAreEscaped) {
+    EXPECT_EQ(escapeForTerminal(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ShownTextTest,
+    ::testing::Values(ShownCase{"12ab", "12ab"}, ShownCase{"\x1b]2;X\x07", "\\x1b]2;X\\x07"},
+                      ShownCase{std::string("a\0b", 3), "a\\x00b"}, ShownCase{"\x7f", "\\x7f"},
+                      ShownCase{"\r\n\t", "\\x0d\\x0a\\x09"}, ShownCase{"a\\b", "a\\\\b"},
+                      ShownCase{"\xc2\x9b"
+                                "31m",
+                                "\\xc2\\x9b31m"}, // C1 CSI
+                      ShownCase{"\xc2\xa0\xc3\xa9\u20ac\U0001F600",
+                                "\xc2\xa0\xc3\xa9\u20ac\U0001F600"},
+                      ShownCase{"\xff\xfe", "\\xff\\xfe"},            // not UTF-8
+                      ShownCase{"\xc3", "\\xc3"},                     // cut short
+                      ShownCase{"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},   // overlong
+                      ShownCase{"\xed\xa0\x80", "\\xed\\xa0\\x80"})); // surrogate
+
+TEST(QuoteEntryTest, LongEntriesAreCutBetweenCharacters) {
+    EXPECT_EQ(quoteEntry("abc"), "'abc'");
+    EXPECT_EQ(quoteEntry("abc", true), "'abc...'");
+    EXPECT_EQ(quoteEntry(std::string(50, 'x')), "'" + std::string(40, 'x') + "...'");
+    // 39 bytes, then a two-byte character across the cut: it is left out whole.
+    EXPECT_EQ(quoteEntry(std::string(39, 'x') + "\xc3\xa9yz"), "'" + std::string(39, 'x') + "...'");
+}
+
+} // namespace
+} // namespace quorvex::cli

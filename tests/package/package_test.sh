@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# package_test.sh CHECK BINARY BUILD_DIR SHARE_DIR WORK_DIR
+#   documented     every command and option that --help lists is in the manual page and in
+#                  each completion script
+#   installTree    cmake --install into a temporary prefix puts every file in place, and the
+#                  installed binary, manual page and bash completion work
+#   debianPackage  cpack -G DEB makes a package holding the same files, with its dependencies
+set -euo pipefail
+check=$1 binary=$2 build=$3 share=$4 work=$5
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The files an install puts under the prefix, relative to it. The zsh completion goes where
+# Debian's zsh looks for it: vendor-completions under /usr, site-functions elsewhere.
+installedFiles() {
+    local zsh=$1
+    printf '%s\n' bin/quorvex share/man/man1/quorvex.1 \
+        share/bash-completion/completions/quorvex "share/zsh/$zsh/_quorvex" \
+        share/fish/vendor_completions.d/quorvex.fish
+}
+
+documented() {
+    local commands options command
+    commands=$("$binary" --help | awk '/^Commands:/ {on = 1; next} on && NF == 0 {exit}
+                                      on {print $1}')
+    [[ -n $commands ]] || fail "no commands in --help"
+    options=$("$binary" --help | grep -oE -- '--[a-z]+')
+    for command in $commands; do
+        options+=$'\n'$("$binary" "$command" --help | grep -oE -- '--[a-z]+')
+        grep -q -- "^\.Cm $command\|Cm $command" "$share/quorvex.1" || fail "man page lacks $command"
+        for file in "$share"/completions/*; do
+            grep -qw -- "$command" "$file" || fail "$(basename "$file") lacks $command"
+        done
+    done
+    for option in $(sort -u <<<"$options"); do
+        [[ $option == --help ]] && continue
+        grep -q -- "Fl -${option#--}" "$share/quorvex.1" || fail "man page lacks $option"
+        grep -q -- "$option" "$share/completions/quorvex.bash" || fail "bash lacks $option"
+        grep -q -- "$option" "$share/completions/_quorvex" || fail "zsh lacks $option"
+        grep -q -- "-l ${option#--}" "$share/completions/quorvex.fish" || fail "fish lacks $option"
+    done
+}
+
+installTree() {
+    local prefix=$work/prefix file
+    rm -rf "$work"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    while read -r file; do
+        [[ -f $prefix/$file ]] || fail "not installed: $file"
+    done < <(installedFiles site-functions)
+    [[ -x $prefix/bin/quorvex ]] || fail "installed binary is not executable"
+    [[ $("$prefix/bin/quorvex" check --plain '2^61-1') == "2305843009213693951: prime" ]] ||
+        fail "installed binary gives a wrong answer"
+    [[ $(MANPATH=$prefix/share/man man -w quorvex) == "$prefix/share/man/man1/quorvex.1" ]] ||
+        fail "man does not find the installed page"
+    # The installed bash completion completes a command.
+    local completed
+    completed=$(bash -c "source '$prefix/share/bash-completion/completions/quorvex'
+        COMP_WORDS=(quorvex fac); COMP_CWORD=1; _quorvex; echo \"\${COMPREPLY[*]}\"")
+    [[ $completed == factorize ]] || fail "bash completion gave '$completed'"
+}
+
+debianPackage() {
+    local package listing file
+    rm -rf "$work"
+    mkdir -p "$work"
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
+    package=$(find "$work" -maxdepth 1 -name 'quorvex_*.deb')
+    [[ -n $package ]] || fail "no quorvex_*.deb made"
+    listing=$(dpkg-deb -c "$package" | awk '{print $6}')
+    while read -r file; do
+        grep -qxF "./usr/$file" <<<"$listing" || fail "package lacks /usr/$file"
+    done < <(installedFiles vendor-completions)
+    [[ $(dpkg-deb -f "$package" Package) == quorvex ]] || fail "wrong package name"
+    dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "no dependencies found"
+}
+
+"$check"
