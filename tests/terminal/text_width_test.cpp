@@ -29,7 +29,10 @@ INSTANTIATE_TEST_SUITE_P(
                       WidthCase{"skin tone joins its emoji", "👍🏽", 2},
                       WidthCase{"zwj family is one emoji", "👩‍👩‍👧", 2},
                       WidthCase{"flag", "🇩🇪", 2}, WidthCase{"box drawing", "╭─╮", 3},
-                      WidthCase{"symbols of the menu", "✓↕→←÷✦⋯", 7}));
+                      WidthCase{"symbols of the menu", "✓↕→←÷✦⋯", 7},
+                      WidthCase{"bengali vowel sign joins its consonant", "কু", 1},
+                      WidthCase{"hangul jamo make one syllable", "\u1100\u1161", 2},
+                      WidthCase{"keycap sequence", "1\uFE0F\u20E3", 2}));
 
 TEST(SplitGraphemesTest, KeepsMarksAndSelectorsWithTheirBase) {
     const auto graphemes = splitGraphemes("a❤️e\xCC\x81");

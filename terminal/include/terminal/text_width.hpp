@@ -16,10 +16,10 @@ struct Grapheme {
     bool widthUncertain = false;
 };
 
-// Columns of one code point: 0 for marks and joiners, 2 for wide and emoji, 1 otherwise.
-// Control characters also measure 0; the grid never stores them.
-int codepointWidth(char32_t codepoint);
-
+// The graphemes of UTF-8 text, with their widths, from the Unicode data of utf8proc: its
+// grapheme boundaries, and the width of each grapheme's base (0 for marks, 2 for wide
+// characters and emoji). U+FE0F makes a narrow base wide. Controls become blanks and
+// malformed bytes U+FFFD, so the grid never stores either.
 std::vector<Grapheme> splitGraphemes(std::string_view utf8);
 
 // Columns the text takes when drawn on one line.
