@@ -2,7 +2,6 @@
 
 #include "terminal/escape_codes.hpp"
 #include "terminal/escape_flusher.hpp"
-#include "terminal/ncurses_flusher.hpp"
 #include "terminal/terminal_config.hpp"
 #include "terminal/terminal_restore.hpp"
 #include "terminal/write_all.hpp"
@@ -30,7 +29,21 @@ int escapeDelayFrom(const EnvironmentLookup& environment) {
     return delay;
 }
 
-// ncursesw draws wide characters only in a UTF-8 locale; the user's own comes first.
+// The palette the terminal's description offers, for the 256-colour mode; under 8 colours the
+// cells go out without colour.
+ColorMode paletteModeOf(ColorMode mode, int& paletteSize) {
+    if (mode != ColorMode::Palette) {
+        return mode;
+    }
+    if (has_colors() && start_color() == OK && COLORS >= 8) {
+        paletteSize = COLORS;
+        return mode;
+    }
+    return ColorMode::None;
+}
+
+// ncurses and the helper programs started from here run in a UTF-8 locale; the user's own
+// comes first, else C.UTF-8.
 void useUtf8Locale() {
     std::setlocale(LC_ALL, "");
     const std::string codeset = nl_langinfo(CODESET);
@@ -53,16 +66,10 @@ TerminalSession::TerminalSession(const EnvironmentLookup& environment)
     // Keys are parsed from raw bytes, so the delay only matters to ncurses' own reads.
     set_escdelay(escapeDelayMs_);
     enterProgramModes();
-    if (mode_ == ColorMode::TrueColor && !NcursesFlusher::supportsDirectColor()) {
-        // ncurses cannot send 24-bit colour through this terminal's description: the cells
-        // go out as plain escapes instead. (Redefining palette entries with
-        // init_extended_color would change the colours of every other program in the
-        // terminal, so it is not done.)
-        flusher_ = std::make_unique<EscapeFlusher>(
-            [this](std::string_view bytes) { writeRaw(bytes); }, mode_, 256);
-    } else {
-        flusher_ = std::make_unique<NcursesFlusher>(mode_, outputFd_);
-    }
+    int paletteSize = 256;
+    mode_ = paletteModeOf(mode_, paletteSize);
+    flusher_ = std::make_unique<EscapeFlusher>([this](std::string_view bytes) { writeRaw(bytes); },
+                                               mode_, paletteSize);
     refreshSize();
 }
 
@@ -109,7 +116,6 @@ void TerminalSession::runSuspended(const std::function<void()>& work) {
     work();
     reset_prog_mode();
     enterProgramModes();
-    clearok(curscr, TRUE);
     refreshSize();
 }
 

@@ -1,13 +1,10 @@
 #include "terminal/escape_codes.hpp"
 #include "terminal/escape_flusher.hpp"
-#include "terminal/ncurses_flusher.hpp"
 #include "terminal/screen_diff.hpp"
 
-#include <clocale>
-#include <cstdio>
-#include <curses.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace quorvex {
 namespace {
@@ -76,96 +73,42 @@ TEST(EscapeFlusherTest, PlacesTheCursorAfterAnEmojiOfUncertainWidth) {
     EXPECT_EQ(output.writes.back(), "\x1b[0m\x1b[1;1Ha\x1b[1;3H \x1b[1;2H❤️\x1b[1;4Hb\x1b[0m");
 }
 
-// Runs ncurses on a scratch file instead of a terminal and reads what it wrote.
-class NcursesFlusherTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-        output_ = std::tmpfile();
-        input_ = std::fopen("/dev/null", "r");
-        ASSERT_NE(output_, nullptr);
-        screen_ = newterm("xterm-256color", output_, input_);
-        ASSERT_NE(screen_, nullptr);
-        set_term(screen_);
-    }
-
-    void TearDown() override {
-        endwin();
-        delscreen(screen_);
-        std::fclose(output_);
-        std::fclose(input_);
-    }
-
-    // Everything written since the last call.
-    std::string takeOutput() {
-        std::fflush(output_);
-        std::string bytes;
-        char buffer[4096];
-        ssize_t count = 0;
-        while ((count = ::pread(fileno(output_), buffer, sizeof buffer,
-                                static_cast<off_t>(read_ + bytes.size()))) > 0) {
-            bytes.append(buffer, static_cast<std::size_t>(count));
-        }
-        read_ += bytes.size();
-        return bytes;
-    }
-
-    FILE* output_ = nullptr;
-    FILE* input_ = nullptr;
-    SCREEN* screen_ = nullptr;
-    std::size_t read_ = 0;
+struct ColorModeCase {
+    const char* name;
+    ColorMode mode;
+    int paletteSize;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
 };
 
-TEST_F(NcursesFlusherTest, SecondFlushWritesOnlyTheChangedCell) {
-    NcursesFlusher flusher(ColorMode::Palette, fileno(output_));
-    CellGrid grid(COLS, LINES);
-    grid.drawText(2, 3, "Factorize", Style{Color::rgb(0, 122, 255), {}, kAttrBold});
-    grid.drawText(2, 4, "Randomize", kPlain);
-    flusher.flush(grid);
-    const std::string first = takeOutput();
-    EXPECT_NE(first.find("Factorize"), std::string::npos);
-    EXPECT_NE(first.find("Randomize"), std::string::npos);
+class EscapeFlusherColorTest : public ::testing::TestWithParam<ColorModeCase> {};
 
-    grid.drawText(2, 4, "Q", kPlain);
-    flusher.flush(grid);
-    const std::string second = takeOutput();
-    EXPECT_NE(second.find('Q'), std::string::npos);
-    EXPECT_EQ(second.find("Factorize"), std::string::npos);
-    EXPECT_EQ(second.find("andomize"), std::string::npos);
-    EXPECT_LT(second.size(), 40U);
-}
-
-TEST_F(NcursesFlusherTest, WritesTheHeaderEmojiItselfAndPutsTheCursorBack) {
-    NcursesFlusher flusher(ColorMode::Palette, fileno(output_));
-    CellGrid grid(COLS, LINES);
-    grid.drawText(1, 0, "Made with ❤️ by Kestrane", kPlain);
-    flusher.flush(grid);
-    const std::string first = takeOutput();
-    const std::size_t heart = first.find("\x1b[1;12H❤️");
-    ASSERT_NE(heart, std::string::npos) << "the emoji is placed at its own column";
-    EXPECT_NE(first.find("by Kestrane"), std::string::npos);
-    EXPECT_LT(first.find("by Kestrane"), heart) << "ncurses wrote the row with a blank first";
-
-    grid.drawText(1, 2, "x", kPlain);
-    flusher.flush(grid);
-    EXPECT_EQ(takeOutput().find("❤️"), std::string::npos) << "an untouched row is left alone";
-
-    grid.drawText(20, 0, "K", kPlain);
-    flusher.flush(grid);
-    EXPECT_NE(takeOutput().find("❤️"), std::string::npos)
-        << "a change in the row repaints the emoji that ncurses may have overwritten";
-}
-
-TEST_F(NcursesFlusherTest, NoColorWritesAttributesButNoColours) {
-    NcursesFlusher flusher(ColorMode::None, fileno(output_));
-    CellGrid grid(COLS, LINES);
+TEST_P(EscapeFlusherColorTest, WritesTheModesColoursAndAlwaysTheAttributes) {
+    const ColorModeCase& mode = GetParam();
+    RecordingWriter output;
+    EscapeFlusher flusher(output.writer(), mode.mode, mode.paletteSize);
+    CellGrid grid(10, 1);
     grid.drawText(0, 0, "Check", Style{Color::rgb(52, 199, 89), Color::rgb(0, 0, 0), kAttrBold});
     flusher.flush(grid);
-    const std::string output = takeOutput();
-    EXPECT_NE(output.find("Check"), std::string::npos);
-    EXPECT_EQ(output.find("38;5;"), std::string::npos);
-    EXPECT_EQ(output.find("\x1b[3"), std::string::npos);
+    ASSERT_EQ(output.writes.size(), 1U);
+    const std::string& written = output.writes[0];
+    EXPECT_NE(written.find("Check"), std::string::npos) << mode.name;
+    EXPECT_NE(written.find("\x1b[0;1"), std::string::npos) << mode.name << ": bold";
+    for (const std::string& sequence : mode.present) {
+        EXPECT_NE(written.find(sequence), std::string::npos) << mode.name << ": " << sequence;
+    }
+    for (const std::string& sequence : mode.absent) {
+        EXPECT_EQ(written.find(sequence), std::string::npos) << mode.name << ": " << sequence;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EscapeFlusherColorTest,
+    ::testing::Values(
+        ColorModeCase{"24-bit", ColorMode::TrueColor, 256, {";38;2;52;199;89;48;2;0;0;0m"}, {}},
+        ColorModeCase{"256 colours", ColorMode::Palette, 256, {";38;5;", ";48;5;"}, {";38;2;"}},
+        ColorModeCase{"8 colours", ColorMode::Palette, 8, {";3", ";4"}, {";38;", ";48;"}},
+        ColorModeCase{"no colour", ColorMode::None, 0, {"\x1b[0;1mC"}, {";38;", ";3", ";4"}}));
 
 } // namespace
 } // namespace quorvex

@@ -8,9 +8,9 @@
 
 namespace quorvex {
 
-// The few control sequences written to the terminal directly, past ncurses: mouse and paste
-// modes, the clipboard, 24-bit colour and the restore on the way out. All are understood by
-// xterm and the terminals that follow it.
+// The control sequences the terminal is written with: cursor placement, colours and
+// attributes, mouse and paste modes, the clipboard and the restore on the way out. All are
+// understood by xterm and the terminals that follow it.
 namespace escape {
 
 inline constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";

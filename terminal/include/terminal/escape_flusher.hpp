@@ -10,8 +10,10 @@
 
 namespace quorvex {
 
-// Writes changed cells as plain escape sequences. Used for 24-bit colour, which ncurses
-// cannot send through an ordinary terminal description.
+// Writes changed cells as plain escape sequences: the terminal's one output path. Each
+// grapheme is written at the column the grid measured; where terminals disagree on a width,
+// the cursor is placed after it explicitly. Colours go out in the session's mode: 24-bit,
+// the nearest palette entries, or none.
 class EscapeFlusher final : public GridFlusher {
 public:
     using Writer = std::function<void(std::string_view bytes)>;

@@ -9,11 +9,12 @@
 
 namespace quorvex {
 
-// The terminal for the life of the application: ncursesw started on it (raw keys, no echo,
-// the alternate screen, the cursor hidden), mouse reports and bracketed paste switched on,
-// and everything put back when the session ends, by whatever way (terminal_restore). Keys
-// are read from the descriptor directly and parsed by InputParser, so ncurses' own key
-// handling stays off.
+// The terminal for the life of the application: ncursesw sets its modes from the terminal's
+// description (raw keys, no echo, the alternate screen, the cursor hidden), mouse reports and
+// bracketed paste are switched on, and everything is put back when the session ends, by
+// whatever way (terminal_restore). ncurses draws nothing: frames go out through the
+// EscapeFlusher. Keys are read from the descriptor directly and parsed by InputParser, so
+// ncurses' own key handling stays off.
 class TerminalSession final : public ScreenSuspender {
 public:
     explicit TerminalSession(const EnvironmentLookup& environment);
@@ -35,7 +36,7 @@ public:
     int escapeDelayMs() const { return escapeDelayMs_; }
 
     void setMouseReporting(bool enabled);
-    // Writes bytes past ncurses (the clipboard request).
+    // Writes bytes to the terminal (frames, modes, the clipboard request).
     // False when the terminal did not take every byte.
     bool writeRaw(std::string_view bytes) const;
 
