@@ -3,10 +3,10 @@
 #include "look/app_settings.hpp"
 #include "platform/layout_constraint.hpp"
 #include "platform/ns_url.hpp"
-#include "platform/ui_activity_view_controller.hpp"
 #include "platform/ui_application.hpp"
 #include "platform/ui_navigation_controller.hpp"
 #include "screens/input/random_view_controller.hpp"
+#include "screens/results/text_share_sheet.hpp"
 
 #include <array>
 #include <cstdio>
@@ -89,24 +89,16 @@ std::shared_ptr<UIMenu> MainMenuTableViewController::makeAboutMenu() {
 }
 
 void MainMenuTableViewController::shareApp() {
-    auto sheet = std::make_shared<UIActivityViewController>(
-        std::vector<std::string>{std::string(kStorePageAddress)},
-        std::vector<std::shared_ptr<NSObject>>{});
-    if (const auto popover = sheet->popoverPresentationController()) {
-        popover->setBarButtonItem(aboutButton.lock());
-    }
     const std::weak_ptr<MainMenuTableViewController> weakSelf =
         sharedAs<MainMenuTableViewController>();
-    sheet->setCompletionWithItemsHandler(
-        [weakSelf](const std::optional<UIActivityType>& /*type*/, bool /*completed*/,
-                   const std::vector<std::string>& /*returnedItems*/,
-                   const std::optional<NSError>& error) {
-            const auto self = weakSelf.lock();
-            if (error && self) {
-                self->presentAlert(AlertReason::unknownError);
-            }
-        });
-    presentViewControllerAnimatedCompletion(sheet, true, nullptr);
+    presentViewControllerAnimatedCompletion(
+        makeTextShareSheet(std::string(kStorePageAddress), aboutButton.lock(),
+                           [weakSelf] {
+                               if (const auto self = weakSelf.lock()) {
+                                   self->presentAlert(AlertReason::unknownError);
+                               }
+                           }),
+        true, nullptr);
 }
 
 void MainMenuTableViewController::openReviewPage() {
