@@ -69,6 +69,7 @@ void MainMenuTableViewController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     applyTheme(*this, myThemeColor);
     if (const auto button = aboutButton.lock()) {
+        button->setMenu(makeAboutMenu());
         button->setImage(UIImage::systemImageNamed(kAboutSymbol));
     }
 }
@@ -124,7 +125,7 @@ void MainMenuTableViewController::tableViewDidSelectRowAtIndexPath(UITableView& 
     const auto label = cell ? cell->myLabel.lock() : nullptr;
     const auto title = label ? label->text() : std::nullopt;
     if (!title || !openFeatureTitled(*title)) {
-        presentUnknownErrorAlert();
+        presentAlert(AlertReason::unknownError);
     }
     table.deselectRowAtIndexPathAnimated(indexPath, true);
 }
@@ -149,8 +150,8 @@ bool MainMenuTableViewController::openFeatureTitled(const std::string& title) {
     return false;
 }
 
-void MainMenuTableViewController::presentUnknownErrorAlert() {
-    const auto alert = makeAlert(AlertReason::unknownError, 0);
+void MainMenuTableViewController::presentAlert(AlertReason reason) {
+    const auto alert = makeAlert(reason, 0);
     alert->view()->layoutIfNeeded();
     presentViewControllerAnimatedCompletion(alert, true, nullptr);
 }

@@ -6,8 +6,8 @@
 #include "look/notification_center.hpp"
 #include "look/theme.hpp"
 #include "platform/dispatch_queue.hpp"
-#include "platform/ui_activity_view_controller.hpp"
 #include "platform/ui_image.hpp"
+#include "screens/results/text_share_sheet.hpp"
 
 namespace quorvex {
 
@@ -69,23 +69,16 @@ std::string ResultsViewController::shareText() const {
 }
 
 void ResultsViewController::presentShareSheet(const std::string& text) {
-    auto sheet = std::make_shared<UIActivityViewController>(
-        std::vector<std::string>{text}, std::vector<std::shared_ptr<NSObject>>{});
-    if (const auto popover = sheet->popoverPresentationController()) {
-        popover->setBarButtonItem(shareBarButtonItem.lock());
-    }
     // Weak: the sheet is held by this screen while presented, and must not hold it back.
     const std::weak_ptr<ResultsViewController> weakSelf = sharedAs<ResultsViewController>();
-    sheet->setCompletionWithItemsHandler(
-        [weakSelf](const std::optional<UIActivityType>& /*type*/, bool /*completed*/,
-                   const std::vector<std::string>& /*returnedItems*/,
-                   const std::optional<NSError>& error) {
-            const auto self = weakSelf.lock();
-            if (error && self) {
-                self->enqueueUnknownErrorAlert();
-            }
-        });
-    presentViewControllerAnimatedCompletion(sheet, true, nullptr);
+    presentViewControllerAnimatedCompletion(
+        makeTextShareSheet(text, shareBarButtonItem.lock(),
+                           [weakSelf] {
+                               if (const auto self = weakSelf.lock()) {
+                                   self->enqueueUnknownErrorAlert();
+                               }
+                           }),
+        true, nullptr);
 }
 
 void ResultsViewController::enqueueUnknownErrorAlert() {

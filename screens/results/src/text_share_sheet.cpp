@@ -1,0 +1,25 @@
+#include "screens/results/text_share_sheet.hpp"
+
+namespace quorvex {
+
+std::shared_ptr<UIActivityViewController>
+makeTextShareSheet(const std::string& text, const std::shared_ptr<UIBarButtonItem>& anchor,
+                   std::function<void()> onFailure) {
+    auto sheet = std::make_shared<UIActivityViewController>(
+        std::vector<std::string>{text}, std::vector<std::shared_ptr<NSObject>>{});
+    if (const auto popover = sheet->popoverPresentationController()) {
+        popover->setBarButtonItem(anchor);
+    }
+    sheet->setCompletionWithItemsHandler(
+        [onFailure = std::move(onFailure)](const std::optional<UIActivityType>& /*type*/,
+                                           bool /*completed*/,
+                                           const std::vector<std::string>& /*returnedItems*/,
+                                           const std::optional<NSError>& error) {
+            if (error && onFailure) {
+                onFailure();
+            }
+        });
+    return sheet;
+}
+
+} // namespace quorvex
