@@ -41,11 +41,11 @@ TEST(CheckCommandTest, JsonGivesTheVerdictAndTheDivisor) {
     const auto lines = json::parseJsonLines(result.out);
     ASSERT_TRUE(lines) << result.out;
     ASSERT_EQ(lines->size(), 2U);
-    EXPECT_EQ((*lines)[0]["number"].number(), "91");
-    EXPECT_FALSE((*lines)[0]["isPrime"].boolean());
-    EXPECT_EQ((*lines)[0]["isDivisibleBy"].number(), "7");
-    EXPECT_EQ((*lines)[1]["number"].number(), "18446744073709551557");
-    EXPECT_TRUE((*lines)[1]["isPrime"].boolean());
+    EXPECT_EQ(json::numberText((*lines)[0].at("number")), "91");
+    EXPECT_FALSE((*lines)[0].at("isPrime").get<bool>());
+    EXPECT_EQ(json::numberText((*lines)[0].at("isDivisibleBy")), "7");
+    EXPECT_EQ(json::numberText((*lines)[1].at("number")), "18446744073709551557");
+    EXPECT_TRUE((*lines)[1].at("isPrime").get<bool>());
 }
 
 TEST(CheckCommandTest, PlainNamesEachNumberWithPrimeOrTheSmallestDivisor) {
@@ -76,14 +76,15 @@ TEST(FactorizeCommandTest, JsonHasFactorsAndSuperscriptTexts) {
     const auto lines = json::parseJsonLines(result.out);
     ASSERT_TRUE(lines) << result.out;
     ASSERT_EQ(lines->size(), 4U);
-    EXPECT_EQ(json::numberTexts((*lines)[0]["factors"]), (std::vector<std::string>{"2", "2", "3"}));
-    EXPECT_EQ((*lines)[0]["factorTexts"].array().at(0).string(), "2\u00B2");
-    EXPECT_EQ((*lines)[0]["factorTexts"].array().at(1).string(), "3");
-    EXPECT_EQ(json::numberTexts((*lines)[1]["factors"]), (std::vector<std::string>{"1"}));
-    EXPECT_EQ((*lines)[1]["factorTexts"].array().at(0).string(), "1");
-    EXPECT_EQ((*lines)[2]["factors"].array().size(), 63U);
-    EXPECT_EQ((*lines)[2]["factorTexts"].array().at(0).string(), "2\u2076\u00B3");
-    EXPECT_EQ(json::numberTexts((*lines)[3]["factors"]),
+    EXPECT_EQ(json::numberTexts((*lines)[0].at("factors")),
+              (std::vector<std::string>{"2", "2", "3"}));
+    EXPECT_EQ((*lines)[0].at("factorTexts").at(0).get<std::string>(), "2\u00B2");
+    EXPECT_EQ((*lines)[0].at("factorTexts").at(1).get<std::string>(), "3");
+    EXPECT_EQ(json::numberTexts((*lines)[1].at("factors")), (std::vector<std::string>{"1"}));
+    EXPECT_EQ((*lines)[1].at("factorTexts").at(0).get<std::string>(), "1");
+    EXPECT_EQ((*lines)[2].at("factors").size(), 63U);
+    EXPECT_EQ((*lines)[2].at("factorTexts").at(0).get<std::string>(), "2\u2076\u00B3");
+    EXPECT_EQ(json::numberTexts((*lines)[3].at("factors")),
               (std::vector<std::string>{"3", "5", "17", "257", "641", "65537", "6700417"}));
 }
 
@@ -109,13 +110,13 @@ TEST(NextCommandTest, JsonWritesTheAlertInPlaceOfTheAnswer) {
     const auto lines = json::parseJsonLines(result.out);
     ASSERT_TRUE(lines) << result.out;
     ASSERT_EQ(lines->size(), 3U);
-    EXPECT_EQ((*lines)[0]["nextPrime"].number(), "17");
-    EXPECT_EQ((*lines)[1]["alert"].string(), "overLimit");
-    EXPECT_EQ((*lines)[1]["title"].string(), "Please enter a lower number");
-    EXPECT_EQ((*lines)[1]["message"].string(),
+    EXPECT_EQ(json::numberText((*lines)[0].at("nextPrime")), "17");
+    EXPECT_EQ((*lines)[1].at("alert").get<std::string>(), "overLimit");
+    EXPECT_EQ((*lines)[1].at("title").get<std::string>(), "Please enter a lower number");
+    EXPECT_EQ((*lines)[1].at("message").get<std::string>(),
               "There are no primes above 18446744073709551615 which are lower than "
               "18446744073709551615 (your device's limit)");
-    EXPECT_EQ((*lines)[2]["alert"].string(), "notPositive");
+    EXPECT_EQ((*lines)[2].at("alert").get<std::string>(), "notPositive");
 }
 
 TEST(PreviousCommandTest, FindsThePreviousPrimeAndRefusesBelowTwo) {
@@ -161,22 +162,22 @@ TEST(BatchTest, JsonKeepsOneLinePerEntryAndNamesRefusedOnes) {
     const auto lines = json::parseJsonLines(result.out);
     ASSERT_TRUE(lines) << result.out;
     ASSERT_EQ(lines->size(), 3U);
-    EXPECT_EQ((*lines)[0]["number"].number(), "12");
-    EXPECT_EQ((*lines)[1]["alert"].string(), "notNumeric");
-    EXPECT_EQ((*lines)[1]["title"].string(), kNotNumericTitle);
-    EXPECT_EQ((*lines)[1]["message"].string(),
+    EXPECT_EQ(json::numberText((*lines)[0].at("number")), "12");
+    EXPECT_EQ((*lines)[1].at("alert").get<std::string>(), "notNumeric");
+    EXPECT_EQ((*lines)[1].at("title").get<std::string>(), kNotNumericTitle);
+    EXPECT_EQ((*lines)[1].at("message").get<std::string>(),
               "No decimals (such as 0.3)\n\nNo negatives (such as -2)\n\nHighest number allowed: "
               "18446744073709551615");
-    EXPECT_EQ((*lines)[1]["entry"].string(), "abc");
-    EXPECT_EQ((*lines)[1]["line"].number(), "2");
-    EXPECT_EQ((*lines)[2]["number"].number(), "7");
+    EXPECT_EQ((*lines)[1].at("entry").get<std::string>(), "abc");
+    EXPECT_EQ(json::numberText((*lines)[1].at("line")), "2");
+    EXPECT_EQ(json::numberText((*lines)[2].at("number")), "7");
 
     const RunResult above = runQuorvex({"check", "-j", "7", "1e20"});
     const auto alert = json::parseJsonLines(above.out);
     ASSERT_TRUE(alert) << above.out;
-    EXPECT_EQ((*alert)[1]["entry"].string(), "1e20");
-    EXPECT_EQ((*alert)[1]["argument"].number(), "2");
-    EXPECT_EQ((*alert)[1]["detail"].string(),
+    EXPECT_EQ((*alert)[1].at("entry").get<std::string>(), "1e20");
+    EXPECT_EQ(json::numberText((*alert)[1].at("argument")), "2");
+    EXPECT_EQ((*alert)[1].at("detail").get<std::string>(),
               "above 18446744073709551615, the largest number Quorvex works with");
 }
 
@@ -251,10 +252,10 @@ TEST(ListCommandTest, JsonHasTheOrderedEndsTheCountAndThePrimes) {
     const auto lines = json::parseJsonLines(result.out);
     ASSERT_TRUE(lines) << result.out;
     ASSERT_EQ(lines->size(), 1U);
-    EXPECT_EQ((*lines)[0]["from"].number(), "1");
-    EXPECT_EQ((*lines)[0]["to"].number(), "10");
-    EXPECT_EQ((*lines)[0]["count"].number(), "5");
-    EXPECT_EQ(json::numberTexts((*lines)[0]["primes"]),
+    EXPECT_EQ(json::numberText((*lines)[0].at("from")), "1");
+    EXPECT_EQ(json::numberText((*lines)[0].at("to")), "10");
+    EXPECT_EQ(json::numberText((*lines)[0].at("count")), "5");
+    EXPECT_EQ(json::numberTexts((*lines)[0].at("primes")),
               (std::vector<std::string>{"1", "2", "3", "5", "7"}));
     EXPECT_EQ(runQuorvex({"list", "--json", "24", "28"}).out,
               "{\"from\":24,\"to\":28,\"primes\":[],\"count\":0}\n");
@@ -304,8 +305,8 @@ TEST_P(ListPairFailureTest, RefusesWithTheAlertOfThePairRule) {
     const auto lines = json::parseJsonLines(result.out);
     ASSERT_TRUE(lines) << result.out;
     ASSERT_EQ(lines->size(), 1U);
-    EXPECT_EQ((*lines)[0]["alert"].string(), GetParam().alert);
-    EXPECT_NE(result.err.find((*lines)[0]["title"].string()), std::string::npos);
+    EXPECT_EQ((*lines)[0].at("alert").get<std::string>(), GetParam().alert);
+    EXPECT_NE(result.err.find((*lines)[0].at("title").get<std::string>()), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(PairRule, ListPairFailureTest,
@@ -327,8 +328,8 @@ TEST(RandomCommandTest, GivesAPrimeWithTheRequestedDigits) {
     ASSERT_EQ(result.status, 0);
     const auto lines = json::parseJsonLines(result.out);
     ASSERT_TRUE(lines) << result.out;
-    EXPECT_EQ((*lines)[0]["digits"].number(), "3");
-    const Number prime = std::stoull((*lines)[0]["prime"].number());
+    EXPECT_EQ(json::numberText((*lines)[0].at("digits")), "3");
+    const Number prime = std::stoull(json::numberText((*lines)[0].at("prime")));
     EXPECT_GE(prime, 101U);
     EXPECT_LE(prime, 907U);
     EXPECT_TRUE(isPrimeNumber(prime));
@@ -338,10 +339,10 @@ TEST(RandomCommandTest, WithoutDigitsDrawsOneToTen) {
     const RunResult result = runQuorvex({"random", "--json"});
     const auto lines = json::parseJsonLines(result.out);
     ASSERT_TRUE(lines) << result.out;
-    const int digits = std::stoi((*lines)[0]["digits"].number());
+    const int digits = std::stoi(json::numberText((*lines)[0].at("digits")));
     EXPECT_GE(digits, 1);
     EXPECT_LE(digits, 10);
-    EXPECT_EQ((*lines)[0]["prime"].number().size(), static_cast<std::size_t>(digits));
+    EXPECT_EQ(json::numberText((*lines)[0].at("prime")).size(), static_cast<std::size_t>(digits));
 }
 
 TEST(RandomCommandTest, SentenceAndPlain) {

@@ -31,9 +31,9 @@ TEST(JsonTextTest, EveryByteBelowTheSpaceRoundTrips) {
         text.push_back(character);
     }
     text += "\"\\/end";
-    const auto value = quorvex::testing_json::parseJson(jsonOf(text));
-    ASSERT_TRUE(value);
-    EXPECT_EQ(value->string(), text);
+    const auto value = quorvex::testing_json::Json::parse(jsonOf(text), nullptr, false);
+    ASSERT_TRUE(value.is_string()) << jsonOf(text);
+    EXPECT_EQ(value.get<std::string>(), text);
 }
 
 } // namespace
