@@ -1,7 +1,5 @@
 #include "terminal/input_controller.hpp"
 
-#include "platform/mf_mail_compose_view_controller.hpp"
-#include "platform/ui_activity_view_controller.hpp"
 #include "platform/ui_alert_controller.hpp"
 #include "platform/ui_button.hpp"
 #include "platform/ui_navigation_controller.hpp"
@@ -9,8 +7,8 @@
 #include "platform/ui_table_view.hpp"
 #include "platform/ui_text_field.hpp"
 #include "platform/ui_toolbar.hpp"
-#include "platform/voice_shortcuts.hpp"
 #include "terminal/bar_items.hpp"
+#include "terminal/sheet_kind.hpp"
 #include "terminal/view_kind.hpp"
 
 #include <algorithm>
@@ -85,37 +83,9 @@ bool pressDone(UIViewController& screen) {
     });
 }
 
-bool closeAlert(UIAlertController& alert) {
-    const auto& actions = alert.actions();
-    const auto cancel = std::find_if(actions.begin(), actions.end(), [](const auto& action) {
-        return action->style() == UIAlertActionStyleCancel;
-    });
-    if (cancel != actions.end()) {
-        return alert.chooseAction(*cancel);
-    }
-    // An alert with several choices and none to cancel waits for one of them.
-    return actions.size() == 1 && alert.chooseAction(actions.front());
-}
-
 bool closePresented(UIViewController& screen) {
-    if (auto* alert = dynamic_cast<UIAlertController*>(&screen)) {
-        return closeAlert(*alert);
-    }
-    if (auto* sheet = dynamic_cast<UIActivityViewController*>(&screen)) {
-        sheet->cancel();
-        return true;
-    }
-    if (auto* mail = dynamic_cast<MFMailComposeViewController*>(&screen)) {
-        mail->cancel();
-        return true;
-    }
-    if (auto* add = dynamic_cast<INUIAddVoiceShortcutViewController*>(&screen)) {
-        add->cancel();
-        return true;
-    }
-    if (auto* edit = dynamic_cast<INUIEditVoiceShortcutViewController*>(&screen)) {
-        edit->cancel();
-        return true;
+    if (const SheetKind* sheet = sheetKindOf(screen)) {
+        return sheet->close(screen);
     }
     if (pressDone(screen)) {
         return true;

@@ -1,11 +1,8 @@
 #include "terminal/screen_composer.hpp"
 
-#include "platform/mf_mail_compose_view_controller.hpp"
-#include "platform/ui_activity_view_controller.hpp"
-#include "platform/ui_alert_controller.hpp"
 #include "platform/ui_navigation_controller.hpp"
-#include "platform/voice_shortcuts.hpp"
 #include "terminal/bar_items.hpp"
+#include "terminal/sheet_kind.hpp"
 #include "terminal/symbol_glyphs.hpp"
 #include "terminal/terminal_config.hpp"
 #include "terminal/view_kind.hpp"
@@ -17,15 +14,6 @@
 namespace quorvex {
 
 namespace {
-
-// Alerts and the system's sheets are small boxes; other presented screens cover the screen.
-bool isCompactSheet(const UIViewController& screen) {
-    return dynamic_cast<const UIAlertController*>(&screen) != nullptr ||
-           dynamic_cast<const UIActivityViewController*>(&screen) != nullptr ||
-           dynamic_cast<const MFMailComposeViewController*>(&screen) != nullptr ||
-           dynamic_cast<const INUIAddVoiceShortcutViewController*>(&screen) != nullptr ||
-           dynamic_cast<const INUIEditVoiceShortcutViewController*>(&screen) != nullptr;
-}
 
 UIColor barTint(const UINavigationBar& bar) {
     if (bar.tintColor()) {
@@ -230,7 +218,8 @@ void ScreenComposer::drawPresentedLayer(UIViewController& screen, CellGrid& grid
         return;
     }
     const Style border = theme_.tinted(view->effectiveTintColor());
-    if (isCompactSheet(screen)) {
+    // The toolkit's sheets are small boxes; other presented screens cover the screen.
+    if (sheetKindOf(screen) != nullptr) {
         const int maxWidth = std::min(area.width - 4, terminal_config::kSheetMaxWidth);
         const CellSize size = view_layout::preferredSize(*view, maxWidth);
         const Rect box = centered(area, std::max(size.width, terminal_config::kSheetMinWidth) + 4,
