@@ -1,6 +1,7 @@
 // The about menu of the main menu, its five actions and the sheets they open.
 #include "app/main_menu_table_view_controller.hpp"
 #include "look/app_settings.hpp"
+#include "look/interface_settings.hpp"
 #include "platform/layout_constraint.hpp"
 #include "platform/ns_url.hpp"
 #include "platform/ui_application.hpp"
@@ -157,6 +158,12 @@ void MainMenuTableViewController::showAddToSiri() {
     const auto sheet = addToSiriController->view();
     sheet->addSubview(shortcutButton);
     sheet->setBackgroundColor(UIColor::systemBackgroundColor());
+    // The front end places views by their layout rather than by constraints: the buttons are
+    // stacked, centred, a row apart.
+    ViewLayout layout;
+    layout.spacing = kSceneSpacing;
+    layout.alignment = LayoutAlignment::center;
+    sheet->setLayout(layout);
 
     auto configuration = UIButtonConfiguration::filledButtonConfiguration();
     NSTextAttributes attributes;

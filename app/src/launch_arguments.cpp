@@ -9,6 +9,8 @@ namespace quorvex {
 
 namespace {
 
+constexpr const char* kProgramName = "quorvex";
+
 constexpr std::array<std::string_view, 3> kArgumentNames{kScreenshotsArgument, kQuickActionArgument,
                                                          kContinueActivityArgument};
 
@@ -65,6 +67,10 @@ LaunchArguments parseLaunchArguments(const std::vector<std::string>& arguments) 
                        " start the application in two ways; give one";
     }
     return launch;
+}
+
+std::string continueActivityCommand(const std::string& type) {
+    return std::string(kProgramName) + " " + kContinueActivityArgument + " " + type;
 }
 
 bool isApplicationLaunch(const std::vector<std::string>& arguments) {

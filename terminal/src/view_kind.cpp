@@ -11,8 +11,9 @@ namespace quorvex {
 namespace {
 
 // A subclass's kind comes before its base's: the first kind that matches is the view's.
-constexpr std::array<const ViewKind*, 12> kKinds{
+constexpr std::array<const ViewKind*, 13> kKinds{
     &kLabelKind,
+    &kVoiceShortcutButtonKind,
     &kButtonKind,
     &kMyTextFieldKind,
     &kTextFieldKind,

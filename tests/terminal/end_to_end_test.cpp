@@ -1,6 +1,11 @@
 #include "tmux_session.hpp"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quorvex {
 namespace {
@@ -13,14 +18,24 @@ protected:
         if (!TmuxSession::tmuxPath()) {
             GTEST_SKIP() << "tmux is not installed (scripts/ensure-deps installs it)";
         }
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        start({});
+        ASSERT_TRUE(session->waitForText("Made with")) << session->screen();
+    }
+
+    // Starts the program with these arguments, in place of the one running.
+    void start(const std::vector<std::string>& arguments) {
+        // Each start has a server of its own: the one before may still be going away.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 std::string("-") + std::to_string(starts++);
+        std::vector<std::string> program{QUORVEX_PROGRAM};
+        program.insert(program.end(), arguments.begin(), arguments.end());
+        session.reset();
         session = std::make_unique<TmuxSession>(
             name,
             std::vector<std::string>{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "NO_COLOR",
                                      "TERM=xterm-256color", "LANG=C.UTF-8"},
-            std::vector<std::string>{QUORVEX_PROGRAM});
+            program);
         ASSERT_TRUE(session->started());
-        ASSERT_TRUE(session->waitForText("Made with")) << session->screen();
     }
 
     void openCheckAndEnter91() {
@@ -32,6 +47,7 @@ protected:
     }
 
     std::unique_ptr<TmuxSession> session;
+    int starts = 0;
 };
 
 TEST_F(EndToEndTest, CheckOf91ThenBackToTheMenuAndQuit) {
@@ -70,6 +86,64 @@ TEST_F(EndToEndTest, CtrlCQuitsFromAnyScreen) {
     openCheckAndEnter91();
     session->sendKeys({"C-c"});
     EXPECT_EQ(session->waitForExit(), 0);
+}
+
+// The random prime on screen under its heading "Your N-digit Random Prime": N and the prime.
+std::optional<std::pair<int, std::string>> shownRandomPrime(const std::string& screen) {
+    static const std::regex heading(
+        R"(Your (\d+)-digit Random Prime[^\n]*\n[^\n]*\n[^0-9\n]*(\d+))");
+    std::smatch match;
+    if (!std::regex_search(screen, match, heading)) {
+        return std::nullopt;
+    }
+    return std::pair{std::stoi(match[1]), match[2].str()};
+}
+
+TEST_F(EndToEndTest, AQuickActionShowsARandomPrimeOfOneToTenDigits) {
+    start({"--quick-action", "create-random-prime"});
+    ASSERT_TRUE(session->waitForText("-digit Random Prime")) << session->screen();
+    const std::string screen = session->screen();
+    const auto shown = shownRandomPrime(screen);
+    ASSERT_TRUE(shown) << screen;
+    EXPECT_GE(shown->first, 1);
+    EXPECT_LE(shown->first, 10);
+    EXPECT_EQ(shown->second.size(), static_cast<std::size_t>(shown->first)) << screen;
+    EXPECT_NE(screen.find("Randomize"), std::string::npos) << "over the random screen\n" << screen;
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitForText("Create Random Prime")) << session->screen();
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitForText("Made with")) << "the menu is underneath\n"
+                                                   << session->screen();
+}
+
+TEST_F(EndToEndTest, TheAboutMenuShowsItsTitleAndFiveActionsInOrder) {
+    session->sendKeys({"m"});
+    ASSERT_TRUE(session->waitForText("Add to Siri")) << session->screen();
+    const std::string screen = session->screen();
+    std::size_t last = screen.find("Quorvex - Prime Numbers v. ");
+    ASSERT_NE(last, std::string::npos) << screen;
+    for (const std::string title :
+         {"Email Me", "Leave a Review", "Tell a Friend", "More By Kestrane", "Add to Siri"}) {
+        const std::size_t at = screen.find(title, last);
+        ASSERT_NE(at, std::string::npos) << title << " after the one before\n" << screen;
+        last = at;
+    }
+}
+
+TEST_F(EndToEndTest, RandomizeWithOneDigitGivesTwoThreeFiveOrSeven) {
+    session->sendKeys({"End", "Enter"});
+    ASSERT_TRUE(session->waitForText("3 digits")) << session->screen();
+    session->sendKeys({"k", "k"});
+    ASSERT_TRUE(session->waitForScreen([](const std::string& shown) {
+        return shown.find("›  1 digit  ‹") != std::string::npos;
+    })) << session->screen();
+    session->sendKeys({"Tab", "Enter"});
+    ASSERT_TRUE(session->waitForText("Your 1-digit Random Prime")) << session->screen();
+    const auto shown = shownRandomPrime(session->screen());
+    ASSERT_TRUE(shown) << session->screen();
+    EXPECT_TRUE(shown->second == "2" || shown->second == "3" || shown->second == "5" ||
+                shown->second == "7")
+        << shown->second;
 }
 
 } // namespace

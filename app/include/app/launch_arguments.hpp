@@ -24,6 +24,9 @@ LaunchArguments parseLaunchArguments(const std::vector<std::string>& arguments);
 // arguments, or a first argument that is one of the application's launch arguments.
 bool isApplicationLaunch(const std::vector<std::string>& arguments);
 
+// The command line that continues the activity `type`: "quorvex --continue-activity TYPE".
+std::string continueActivityCommand(const std::string& type);
+
 // The names of the launch arguments, for usage texts.
 inline constexpr const char* kQuickActionArgument = "--quick-action";
 inline constexpr const char* kContinueActivityArgument = "--continue-activity";

@@ -8,6 +8,7 @@ namespace quorvex {
 // One kind per file in this folder; view_kind.cpp lists them, a subclass's kind before its
 // base's.
 extern const ViewKind kLabelKind;
+extern const ViewKind kVoiceShortcutButtonKind;
 extern const ViewKind kButtonKind;
 extern const ViewKind kMyTextFieldKind;
 extern const ViewKind kTextFieldKind;

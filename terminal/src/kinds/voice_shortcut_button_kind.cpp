@@ -1,0 +1,65 @@
+#include "app/launch_arguments.hpp"
+#include "kinds/kinds.hpp"
+#include "platform/voice_shortcuts.hpp"
+#include "terminal/text_width.hpp"
+#include "terminal/view_renderer.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+namespace {
+
+// There is no voice assistant here: the shortcut shows its phrase, and the command that
+// continues its activity from a shell, a launcher or a key binding.
+std::vector<std::string> shortcutLines(const INUIAddVoiceShortcutButton& button) {
+    const auto shortcut = button.shortcut();
+    const auto activity = shortcut ? shortcut->userActivity() : nullptr;
+    if (!activity) {
+        return {button.currentTitle().value_or("")};
+    }
+    const std::string phrase =
+        activity->suggestedInvocationPhrase().value_or(activity->title().value_or(""));
+    return {"\"" + phrase + "\"", continueActivityCommand(activity->activityType())};
+}
+
+CellSize measureShortcutButton(const INUIAddVoiceShortcutButton& button, int /*maxWidth*/) {
+    const std::vector<std::string> lines = shortcutLines(button);
+    int width = 0;
+    for (const std::string& line : lines) {
+        width = std::max(width, displayWidth(line));
+    }
+    return {width, static_cast<int>(lines.size())};
+}
+
+// The phrase in bold and the tint, the command under it as it is typed.
+void drawShortcutButton(ViewRenderer& renderer, INUIAddVoiceShortcutButton& button,
+                        const Rect& area) {
+    const std::vector<std::string> lines = shortcutLines(button);
+    const TerminalTheme& theme = renderer.theme();
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const int y = area.y + static_cast<int>(index);
+        if (y >= area.bottom()) {
+            break;
+        }
+        const Rect line{area.x, y, area.width, 1};
+        const Style style = index == 0 ? theme.tinted(button.effectiveTintColor(), kAttrBold)
+                                       : theme.text();
+        renderer.grid().drawTextFitted(
+            alignedX(NSTextAlignmentCenter, line, displayWidth(lines[index])), y, lines[index],
+            style, area.width);
+    }
+}
+
+// Shown, not pressed: nothing here could add a voice shortcut, so it takes no focus.
+constexpr KindHooks<INUIAddVoiceShortcutButton> kHooks{.measure = measureShortcutButton,
+                                                       .draw = drawShortcutButton};
+
+} // namespace
+
+constinit const ViewKind kVoiceShortcutButtonKind =
+    makeViewKind<INUIAddVoiceShortcutButton, kHooks>();
+
+} // namespace quorvex

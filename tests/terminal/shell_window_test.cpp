@@ -1,0 +1,196 @@
+#include "app/application_main.hpp"
+#include "app/main_menu_table_view_controller.hpp"
+#include "platform/testing/toolkit_harness.hpp"
+#include "screens/input/random_view_controller.hpp"
+#include "screens/results/random_results_view_controller.hpp"
+#include "terminal/frame_drawing.hpp"
+#include "terminal/input_controller.hpp"
+#include "terminal/input_parser.hpp"
+#include "terminal/screen_composer.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+namespace {
+
+// The application itself, launched headless with recording services, drawn as the event loop
+// draws it and driven by the bytes a terminal sends.
+class ShellWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        launchApplication({"quorvex"}, harness.services().asPlatformServices());
+        ASSERT_TRUE(harness.settle());
+        draw();
+        menu = std::dynamic_pointer_cast<MainMenuTableViewController>(
+            harness.navigationController()->viewControllers().front());
+        ASSERT_TRUE(menu);
+    }
+
+    std::string draw(int columns = 40, int rows = 14) {
+        grid = std::make_unique<CellGrid>(columns, rows);
+        drawFrame(*harness.window(), *grid, composer, input, frame, 0);
+        return grid->toText();
+    }
+
+    // One event at a time, settling and redrawing between them as the event loop does.
+    void send(const std::string& bytes) {
+        for (const InputEvent& event : parser.feed(bytes)) {
+            draw();
+            input.handle(*harness.window(), frame, event);
+            harness.settle();
+        }
+        draw();
+    }
+
+    // Opens Randomize from the menu.
+    std::shared_ptr<RandomViewController> openRandom() {
+        send("\x1b[F\r");
+        auto random = std::dynamic_pointer_cast<RandomViewController>(
+            harness.navigationController()->topViewController());
+        EXPECT_TRUE(random);
+        return random;
+    }
+
+    std::shared_ptr<RandomResultsViewController> waitForResult() {
+        harness.runUntil(
+            [&] { return harness.topmostAs<RandomResultsViewController>() != nullptr; });
+        harness.settle();
+        draw();
+        return harness.topmostAs<RandomResultsViewController>();
+    }
+
+    ToolkitHarness harness;
+    TerminalTheme theme{Appearance::Dark, ColorMode::Palette};
+    InteractionState state;
+    ScreenComposer composer{theme, state};
+    InputController input{state};
+    InputParser parser;
+    FrameMap frame;
+    std::unique_ptr<CellGrid> grid;
+    std::shared_ptr<MainMenuTableViewController> menu;
+};
+
+TEST_F(ShellWindowTest, TheAboutMenuOpensUnderItsItemWithKeyOrClick) {
+    const std::string expected = "                Quorvex               ⋯\n"
+                                 "───╭──────────────────────────────────╮─\n"
+                                 "  M│ Quorvex - Prime Numbers v. 1.0.0 │\n"
+                                 "  ✓├──────────────────────────────────┤\n"
+                                 "  ↕│ ✉  Email Me                      │\n"
+                                 "  →│ ★  Leave a Review                │\n"
+                                 "  ←│ ⇪  Tell a Friend                 │\n"
+                                 "  ÷│ ▦  More By Kestrane              │\n"
+                                 "  ✦│ ◉  Add to Siri                   │\n"
+                                 "   ╰──────────────────────────────────╯\n"
+                                 "\n\n\n"
+                                 " ↑↓ choose  ⏎ select  Esc close\n";
+    send("m");
+    EXPECT_EQ(draw(), expected);
+    send("\x1b");
+    EXPECT_FALSE(harness.presentedMenu());
+    send("\x1b[<0;39;1M\x1b[<0;39;1m");
+    EXPECT_EQ(draw(), expected) << "a click on ⋯";
+    send("jjjj\r");
+    EXPECT_EQ(harness.navigationController()->presentedViewController(), menu->addToSiriController);
+}
+
+TEST_F(ShellWindowTest, TheVoiceShortcutSheetShowsThePhraseAndTheCommand) {
+    menu->showAddToSiri();
+    harness.settle();
+    EXPECT_EQ(draw(80, 14),
+              "                                    Quorvex                                   ⋯\n"
+              "─╭────────────────────────────────────────────────────────────────────────────╮─\n"
+              " │                           \"Create Random Prime\"                            │\n"
+              " │   quorvex --continue-activity example.quorvex.Quorvex.makeRandomShortcut   │\n"
+              " │                                                                            │\n"
+              " │                                    Done                                    │\n"
+              " │                                                                            │\n"
+              " │                                                                            │\n"
+              " │                                                                            │\n"
+              " │                                                                            │\n"
+              " │                                                                            │\n"
+              " │                                                                            │\n"
+              " ╰────────────────────────────────────────────────────────────────────────────╯\n"
+              " Tab next  ⏎ press  Esc back  ? keys\n");
+    send("\r");
+    EXPECT_FALSE(harness.navigationController()->presentedViewController()) << "Done closes it";
+}
+
+TEST_F(ShellWindowTest, TheMailComposerIsASheetWithItsThreeFields) {
+    send("m\r");
+    EXPECT_EQ(draw(60, 14), "                          Quorvex                         ⋯\n"
+                            "────────────────────────────────────────────────────────────\n"
+                            "  Made ╭───────────────────────────────────────────╮\n"
+                            "  ✓  Ch│         To: hello@quorvex.example         │      ›\n"
+                            "  ↕  Li│                                           │      ›\n"
+                            "  →  Ne│ Subject: Quorvex - Prime Numbers v. 1.0.0 │      ›\n"
+                            "  ←  Pr│                                           │      ›\n"
+                            "  ÷  Fa│   Hi, I have a question about your app.   │      ›\n"
+                            "  ✦  Ra│                                           │      ›\n"
+                            "       │              Send    Cancel               │\n"
+                            "       ╰───────────────────────────────────────────╯\n"
+                            "\n\n"
+                            " Tab next  ⏎ press  Esc back  ? keys\n");
+    send("\r");
+    ASSERT_EQ(harness.services().mail->sent.size(), 1U) << "Send hands the mail on";
+    EXPECT_EQ(harness.services().mail->sent[0].recipients,
+              std::vector<std::string>{"hello@quorvex.example"});
+    EXPECT_FALSE(harness.navigationController()->presentedViewController());
+}
+
+TEST_F(ShellWindowTest, TheWheelTurnsWithArrowsVimKeysAndTheMouseWheel) {
+    const auto random = openRandom();
+    const auto picker = random->myPickerView.lock();
+    EXPECT_EQ(draw(), " ‹ Quorvex     Randomize\n"
+                      "────────────────────────────────────────\n"
+                      "                1 digit\n"
+                      "               2 digits\n"
+                      "             › 3 digits  ‹\n"
+                      "               4 digits\n"
+                      "               5 digits\n"
+                      "\n"
+                      "          Create Random Prime\n"
+                      "\n\n\n\n"
+                      " ↑↓ choose  Tab next  Esc back  ? keys\n");
+    send("jj\x1b[B");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 5);
+    send("k\x1b[A");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    send("\x1b[<65;20;5M\x1b[<65;20;5M\x1b[<64;20;5M");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 4) << "two turns down, one up";
+}
+
+TEST_F(ShellWindowTest, WhileBusyTheWheelIgnoresItsKeys) {
+    const auto random = openRandom();
+    const auto picker = random->myPickerView.lock();
+    harness.holdSerialWork();
+    send("\t\r");
+    ASSERT_EQ(harness.heldSerialWork().size(), 1U);
+    send("\x1b[Z");
+    send("jk\x1b[B\x1b[<65;20;5M");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    harness.releaseSerialWork();
+    const auto result = waitForResult();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->myTitle, "Your 3-digit Random Prime");
+}
+
+TEST_F(ShellWindowTest, EnterOnThePrimeOpensItsCopyMenu) {
+    openRandom();
+    send("kk\t\r");
+    const auto result = waitForResult();
+    ASSERT_TRUE(result);
+    const std::string prime = std::to_string(result->myNumber.value_or(0));
+    ASSERT_EQ(prime.size(), 1U);
+    send("\r");
+    const auto copyMenu = harness.presentedMenu();
+    ASSERT_TRUE(copyMenu);
+    EXPECT_EQ(copyMenu->source.lock(), result->resultButton.lock());
+    send("\r");
+    EXPECT_EQ(harness.pasteboardString(), prime);
+}
+
+} // namespace
+} // namespace quorvex
