@@ -45,8 +45,8 @@ void drawShortcutButton(ViewRenderer& renderer, INUIAddVoiceShortcutButton& butt
             break;
         }
         const Rect line{area.x, y, area.width, 1};
-        const Style style = index == 0 ? theme.tinted(button.effectiveTintColor(), kAttrBold)
-                                       : theme.text();
+        const Style style =
+            index == 0 ? theme.tinted(button.effectiveTintColor(), kAttrBold) : theme.text();
         renderer.grid().drawTextFitted(
             alignedX(NSTextAlignmentCenter, line, displayWidth(lines[index])), y, lines[index],
             style, area.width);
