@@ -177,7 +177,7 @@ TEST_F(ShellWindowTest, WhileBusyTheWheelIgnoresItsKeys) {
     EXPECT_EQ(result->myTitle, "Your 3-digit Random Prime");
 }
 
-TEST_F(ShellWindowTest, EnterOnThePrimeOpensItsCopyMenu) {
+TEST_F(ShellWindowTest, EnterOrAClickOnThePrimeOpensItsCopyMenu) {
     openRandom();
     send("kk\t\r");
     const auto result = waitForResult();
@@ -190,6 +190,21 @@ TEST_F(ShellWindowTest, EnterOnThePrimeOpensItsCopyMenu) {
     EXPECT_EQ(copyMenu->source.lock(), result->resultButton.lock());
     send("\r");
     EXPECT_EQ(harness.pasteboardString(), prime);
+
+    // A click on the prime (one digit, one cell) opens the same menu.
+    ASSERT_FALSE(harness.presentedMenu());
+    std::string at;
+    for (int y = 2; y < grid->rows() && at.empty(); ++y) {
+        for (int x = 0; x < grid->columns() && at.empty(); ++x) {
+            if (grid->at(x, y).text == prime) {
+                at = std::to_string(x + 1) + ";" + std::to_string(y + 1);
+            }
+        }
+    }
+    ASSERT_FALSE(at.empty()) << grid->toText();
+    send("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+    ASSERT_TRUE(harness.presentedMenu()) << "clicked at " << at << "\n" << grid->toText();
+    EXPECT_EQ(harness.presentedMenu()->menu->children().at(0)->title(), "Copy");
 }
 
 } // namespace
