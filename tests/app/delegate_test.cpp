@@ -48,6 +48,18 @@ protected:
         return answer;
     }
 
+    // A plain launch, then Check opened from the menu.
+    std::shared_ptr<CheckViewController> openCheck() {
+        if (!launch(std::nullopt)) {
+            return nullptr;
+        }
+        const auto menu =
+            std::dynamic_pointer_cast<MainMenuTableViewController>(navigation->topViewController());
+        harness.selectRow(*menu->myTableView, 0);
+        harness.settle();
+        return std::dynamic_pointer_cast<CheckViewController>(navigation->topViewController());
+    }
+
     ToolkitHarness harness;
     std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
     std::shared_ptr<UINavigationController> navigation;
@@ -90,17 +102,29 @@ INSTANTIATE_TEST_SUITE_P(Options, PlainLaunchTest,
                                                 std::make_shared<NSUserActivity>("type")}}));
 
 TEST_F(AppDelegateLaunchTest, AQuickActionWhileAFeatureIsOpenReturnsToTheMenuFirst) {
-    ASSERT_TRUE(launch(std::nullopt));
-    const auto menu =
-        std::dynamic_pointer_cast<MainMenuTableViewController>(navigation->topViewController());
-    ASSERT_TRUE(harness.selectRow(*menu->myTableView, 0));
-    ASSERT_TRUE(harness.settle());
-    ASSERT_TRUE(std::dynamic_pointer_cast<CheckViewController>(navigation->topViewController()));
+    ASSERT_TRUE(openCheck());
 
     UIApplication::sharedApplication().performShortcutItem(
         std::make_shared<UIApplicationShortcutItem>("any", "Any"));
     expectRandomStartedFromShortcut(harness, navigation);
     EXPECT_FALSE(delegate->launchedShortcutItem);
+}
+
+TEST_F(AppDelegateLaunchTest, AQuickActionOverAPresentedResultReplacesItWithTheRandomOne) {
+    const auto check = openCheck();
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(harness.typeText(*check->myTextField.lock(), "91"));
+    ASSERT_TRUE(harness.pressReturn(*check->myTextField.lock()));
+    ASSERT_TRUE(harness.runUntil([&] { return navigation->presentedViewController() != nullptr; }));
+    const auto checkResult = navigation->presentedViewController();
+
+    UIApplication::sharedApplication().performShortcutItem(
+        std::make_shared<UIApplicationShortcutItem>("any", "Any"));
+    // The delegate leaves the presented result; the random screen replaces it with its own.
+    EXPECT_EQ(navigation->presentedViewController(), checkResult);
+    expectRandomStartedFromShortcut(harness, navigation);
+    EXPECT_FALSE(checkResult->presentingViewController());
+    EXPECT_EQ(harness.window()->presentationLayers().size(), 2U);
 }
 
 TEST_F(AppDelegateLaunchTest, ASecondStartReplacesTheRandomScreen) {
