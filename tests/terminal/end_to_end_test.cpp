@@ -1,6 +1,10 @@
 #include "tmux_session.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace quorvex {
 namespace {
@@ -13,7 +17,9 @@ protected:
         if (!TmuxSession::tmuxPath()) {
             GTEST_SKIP() << "tmux is not installed (scripts/ensure-deps installs it)";
         }
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A socket name holds no slash; parameterized tests have one in their names.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         session = std::make_unique<TmuxSession>(
             name,
             std::vector<std::string>{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "NO_COLOR",
@@ -71,6 +77,52 @@ TEST_F(EndToEndTest, CtrlCQuitsFromAnyScreen) {
     session->sendKeys({"C-c"});
     EXPECT_EQ(session->waitForExit(), 0);
 }
+
+// One feature from the menu to its answer and back: the menu row (Down presses from Check),
+// the keys typed on its screen, what the answer shows, then Esc twice back to the menu.
+struct FeatureRun {
+    const char* name;
+    int row;
+    std::vector<std::string> keys;
+    std::vector<std::string> shown;
+};
+
+void PrintTo(const FeatureRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class FeatureRunTest : public EndToEndTest, public ::testing::WithParamInterface<FeatureRun> {};
+
+TEST_P(FeatureRunTest, FromTheMenuToTheAnswerAndBack) {
+    const FeatureRun& run = GetParam();
+    for (int step = 0; step < run.row; ++step) {
+        session->sendKeys({"Down"});
+    }
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("‹")) << session->screen();
+    session->sendKeys(run.keys);
+    for (const std::string& text : run.shown) {
+        ASSERT_TRUE(session->waitForText(text)) << text << "\n" << session->screen();
+    }
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitForScreen([&run](const std::string& shown) {
+        return shown.find(run.shown.front()) == std::string::npos;
+    })) << session->screen();
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitForText("Made with")) << session->screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Features, FeatureRunTest,
+    ::testing::Values(
+        FeatureRun{"Factorize", 4, {"1", "2", "Enter"}, {"Count: 2", "1. 2²", "2. 3"}},
+        FeatureRun{"List",
+                   1,
+                   {"1", "0", "Enter", "1", "Enter", "Tab", "Tab", "Enter"},
+                   {"Count: 5", "5. 7"}},
+        FeatureRun{"Next", 2, {"1", "3", "Enter"}, {"Next prime:", "17"}},
+        FeatureRun{"Previous", 3, {"1", "0", "0", "Enter"}, {"Previous prime:", "97"}}),
+    [](const ::testing::TestParamInfo<FeatureRun>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvex
