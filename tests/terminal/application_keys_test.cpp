@@ -1,7 +1,9 @@
 #include "launched_window_test.hpp"
 #include "platform/ui_text_field.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quorvex {
 namespace {
@@ -98,6 +100,44 @@ TEST_F(ApplicationKeysTest, FactorsNextAndPreviousFromTheMenu) {
     open(2);
     EXPECT_TRUE(sendUntilShown("13\r", "Next prime:"));
     EXPECT_TRUE(shows("17"));
+}
+
+// The last `count` lines of the frame, each without its trailing spaces.
+std::vector<std::string> lastLines(const CellGrid& grid, std::size_t count) {
+    std::vector<std::string> lines;
+    std::string text = grid.toText();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
+}
+
+TEST_F(ApplicationKeysTest, F2SaysWhatItDidFromTheFirstPressThenTheHintComesBackWhole) {
+    const std::string hint = " ↑↓ move  ⏎ open  m menu  q quit  ? keys";
+    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{hint});
+    send("\x1bOQ");
+    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{" Mouse off: select text freely"});
+    send("\x1bOQ");
+    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{" Mouse on"});
+    send(kDown);
+    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{hint});
+}
+
+TEST_F(ApplicationKeysTest, AFrameAfterATooSmallTerminalIsWhole) {
+    const std::string before = grid->toText();
+    columns = 30;
+    rows = 10;
+    draw();
+    EXPECT_TRUE(shows("needs at least 40×14"));
+    columns = 80;
+    rows = 24;
+    draw();
+    EXPECT_EQ(grid->toText(), before);
 }
 
 } // namespace
