@@ -76,6 +76,7 @@ TEST_F(ApplicationKeysTest, JumpToBottomShowsTheLastPrimeAndCCopiesTheRowsPrime)
     open(1);
     ASSERT_TRUE(sendUntilShown("1000000\r1\r", "Count: 78499"));
     EXPECT_TRUE(shows("12. 31"));
+    EXPECT_TRUE(shows(" ↑↓ move  c copy  ")) << "a row opens nothing, so Enter is not offered";
     // From the table: Tab to Top, Tab to Bottom, Enter.
     send(std::string(kTab) + kTab + kEnter);
     EXPECT_TRUE(shows("78499. 999983"));
