@@ -1,13 +1,19 @@
 #include "platform/ui_text_field.hpp"
 
+#include <algorithm>
+
 namespace quorvex {
 
 namespace {
 
-// The byte offset where the last UTF-8 character of `text` starts.
-std::size_t lastCharacterStart(const std::string& text) {
-    std::size_t start = text.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+bool isContinuationByte(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The byte offset where the UTF-8 character before `end` starts (`end` > 0).
+std::size_t characterStartBefore(const std::string& text, std::size_t end) {
+    std::size_t start = end - 1;
+    while (start > 0 && isContinuationByte(text[start])) {
         --start;
     }
     return start;
@@ -23,6 +29,16 @@ UITextField::UITextField(const NSCoder& coder) : UIControl(coder), text_(std::st
 
 void UITextField::setText(std::optional<std::string> text) {
     text_ = std::move(text);
+    caret_ = text_ ? text_->size() : 0;
+}
+
+void UITextField::setCaretOffset(std::size_t offset) {
+    const std::string& text = text_ ? *text_ : std::string();
+    offset = std::min(offset, text.size());
+    while (offset > 0 && offset < text.size() && isContinuationByte(text[offset])) {
+        --offset;
+    }
+    caret_ = offset;
 }
 
 bool UITextField::canBecomeFirstResponder() const {
@@ -58,19 +74,15 @@ bool UITextField::resignFirstResponder() {
 }
 
 bool UITextField::insertText(const std::string& typed) {
-    if (!isFirstResponder() || !isEnabled()) {
-        return false;
-    }
-    const std::size_t end = text_ ? text_->size() : 0;
-    return replace(NSRange{end, 0}, typed);
+    return replaceRangeWithText(NSRange{caret_, 0}, typed);
 }
 
 bool UITextField::deleteBackward() {
-    if (!isFirstResponder() || !isEnabled() || !text_ || text_->empty()) {
+    if (!text_ || caret_ == 0) {
         return false;
     }
-    const std::size_t start = lastCharacterStart(*text_);
-    return replace(NSRange{start, text_->size() - start}, std::string());
+    const std::size_t start = characterStartBefore(*text_, caret_);
+    return replaceRangeWithText(NSRange{start, caret_ - start}, std::string());
 }
 
 bool UITextField::returnKeyPressed() {
@@ -82,7 +94,12 @@ bool UITextField::returnKeyPressed() {
     return delegate ? delegate->textFieldShouldReturn(*this) : true;
 }
 
-bool UITextField::replace(NSRange range, const std::string& replacement) {
+bool UITextField::replaceRangeWithText(NSRange range, const std::string& replacement) {
+    const std::size_t length = text_ ? text_->size() : 0;
+    if (!isFirstResponder() || !isEnabled() || range.location > length ||
+        range.length > length - range.location) {
+        return false;
+    }
     if (const auto delegate = this->delegate();
         delegate && !delegate->textFieldShouldChangeCharactersInRangeReplacementString(
                         *this, range, replacement)) {
@@ -91,6 +108,7 @@ bool UITextField::replace(NSRange range, const std::string& replacement) {
     std::string text = text_.value_or(std::string());
     text.replace(range.location, range.length, replacement);
     text_ = std::move(text);
+    caret_ = range.location + replacement.size();
     sendActionsForControlEvents(UIControlEventEditingChanged);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/ui_text_field.hpp"
 #include "platform/ui_toolbar.hpp"
 #include "terminal/bar_items.hpp"
+#include "terminal/line_editing.hpp"
 #include "terminal/sheet_kind.hpp"
 #include "terminal/view_kind.hpp"
 
@@ -108,10 +109,17 @@ bool containsStop(const FocusStops& stops, const std::shared_ptr<NSObject>& obje
                                  [&](const auto& stop) { return stop.lock() == object; });
 }
 
-// A table's cursor stays on one of its rows, and the table scrolls to keep it in view.
+// A table's cursor stays on one of its rows, and the table scrolls to keep it in view. When
+// the application scrolled the table (a jump), the cursor goes to the row it scrolled to.
 void keepCursorInView(InteractionState& state, UITableView& table) {
     const NSInteger rows = table.numberOfRowsInSection(0);
-    const NSInteger cursor = std::clamp<NSInteger>(state.tableCursor(table), 0, rows - 1);
+    NSInteger cursor = state.tableCursor(table);
+    const auto& scrolls = table.scrollRequests();
+    if (scrolls.size() != state.followedScrolls(table)) {
+        state.setFollowedScrolls(table, scrolls.size());
+        cursor = scrolls.empty() ? cursor : scrolls.back().indexPath.row;
+    }
+    cursor = std::clamp<NSInteger>(cursor, 0, rows - 1);
     state.setTableCursor(table, cursor);
     const NSInteger capacity = table.visibleRowCapacity();
     if (cursor < table.firstVisibleRow()) {
@@ -185,11 +193,18 @@ void InputController::settle(const UIWindow& window, const FocusStops& stops) {
             keepCursorInView(state_, *table);
         }
     }
+    // The focus follows the keyboard when the application moves it (the return key to the
+    // next field, the field at fault after an alert).
+    const auto field = editingField(window);
+    if (field != shownResponder_.lock() && containsStop(stops, field)) {
+        state_.setFocus(field);
+    }
+    shownResponder_ = field;
     if (containsStop(stops, state_.focus()) || stops.empty()) {
         return;
     }
     std::shared_ptr<NSObject> chosen;
-    if (const auto field = editingField(window); containsStop(stops, field)) {
+    if (containsStop(stops, field)) {
         chosen = field;
     }
     for (const auto& stop : stops) {
@@ -280,15 +295,28 @@ bool InputController::handleTextKey(UIWindow& window, const KeyEvent& key) {
         field->insertText(key.text);
         return true;
     }
-    if (isKey(key, Key::Backspace)) {
-        field->deleteBackward();
-        return true;
-    }
-    if (isKey(key, Key::Enter) && state_.focus() == field) {
+    const bool focused = state_.focus() == field;
+    if (isKey(key, Key::Enter) && focused) {
         field->returnKeyPressed();
         return true;
     }
-    return false;
+    // The caret keys belong to the field while it has the focus; elsewhere they move it.
+    const bool movesCaret = isKey(key, Key::Left) || isKey(key, Key::Right) ||
+                            isKey(key, Key::Home) || isKey(key, Key::End);
+    if (movesCaret && !focused) {
+        return false;
+    }
+    const std::string text = field->text().value_or("");
+    const std::optional<LineEdit> edit = lineEditForKey(key, text, field->caretOffset());
+    if (!edit) {
+        return false;
+    }
+    if (edit->eraseEnd > edit->eraseBegin) {
+        field->replaceRangeWithText(NSRange{edit->eraseBegin, edit->eraseEnd - edit->eraseBegin},
+                                    std::string());
+    }
+    field->setCaretOffset(edit->caret);
+    return true;
 }
 
 InputOutcome InputController::handleMenuKey(UIWindow& window, const KeyEvent& key) {
@@ -343,7 +371,12 @@ void InputController::moveFocus(const FrameMap& frame, int step) {
     const auto count = static_cast<std::ptrdiff_t>(stops.size());
     const std::ptrdiff_t index = current == stops.end() ? 0 : current - stops.begin();
     const std::ptrdiff_t next = ((index + step) % count + count) % count;
-    state_.setFocus(stops[static_cast<std::size_t>(next)]);
+    const auto& target = stops[static_cast<std::size_t>(next)];
+    state_.setFocus(target);
+    // A field reached with Tab takes the keyboard, so typing goes where the focus is.
+    if (const auto field = std::dynamic_pointer_cast<UITextField>(target)) {
+        field->becomeFirstResponder();
+    }
 }
 
 bool InputController::activate(UIWindow& window, const FrameMap& frame,
@@ -418,7 +451,15 @@ bool InputController::copySelection(UIWindow& window, const FrameMap& frame) {
         }
         return window.chooseMenuAction(copy);
     };
-    if (const auto table = std::dynamic_pointer_cast<UITableView>(state_.focus())) {
+    // The focused table's row, else the highlighted row of the table on screen (the focus may
+    // be on a jump button).
+    auto table = std::dynamic_pointer_cast<UITableView>(state_.focus());
+    for (const auto& stop : frame.focusStops) {
+        if (!table) {
+            table = std::dynamic_pointer_cast<UITableView>(stop.lock());
+        }
+    }
+    if (table) {
         return table->userLongPressRowAtIndexPath(NSIndexPath{0, state_.tableCursor(*table)}) &&
                chooseCopy();
     }

@@ -6,12 +6,25 @@ namespace quorvex {
 
 NSInteger InteractionState::tableCursor(const UITableView& table) const {
     const auto found = tableCursors_.find(table.weak_from_this());
-    return found == tableCursors_.end() ? 0 : found->second;
+    return found == tableCursors_.end() ? 0 : found->second.row;
 }
 
 void InteractionState::setTableCursor(const UITableView& table, NSInteger row) {
+    cursorOf(table).row = row;
+}
+
+std::size_t InteractionState::followedScrolls(const UITableView& table) const {
+    const auto found = tableCursors_.find(table.weak_from_this());
+    return found == tableCursors_.end() ? 0 : found->second.followedScrolls;
+}
+
+void InteractionState::setFollowedScrolls(const UITableView& table, std::size_t count) {
+    cursorOf(table).followedScrolls = count;
+}
+
+InteractionState::TableCursor& InteractionState::cursorOf(const UITableView& table) {
     std::erase_if(tableCursors_, [](const auto& entry) { return entry.first.expired(); });
-    tableCursors_[table.weak_from_this()] = row;
+    return tableCursors_[table.weak_from_this()];
 }
 
 } // namespace quorvex

@@ -214,6 +214,36 @@ TEST(TextField, TypingNeedsTheKeyboardAndAnEnabledField) {
     EXPECT_EQ(harness.firstResponder(), nullptr) << "leaving the window lowers the keyboard";
 }
 
+TEST(TextField, EditsAtTheCaret) {
+    ToolkitHarness harness;
+    auto screen = std::make_shared<UIViewController>();
+    harness.show(screen);
+    auto field = std::make_shared<UITextField>();
+    screen->view()->addSubview(field);
+    ASSERT_TRUE(harness.typeText(*field, "1é3"));
+    EXPECT_EQ(field->caretOffset(), 4U);
+
+    // Inside a character the caret falls back to its start.
+    field->setCaretOffset(2);
+    EXPECT_EQ(field->caretOffset(), 1U);
+    EXPECT_TRUE(field->insertText("2"));
+    EXPECT_EQ(field->text(), "12é3");
+    EXPECT_EQ(field->caretOffset(), 2U);
+    EXPECT_TRUE(field->deleteBackward());
+    EXPECT_EQ(field->text(), "1é3");
+    field->setCaretOffset(0);
+    EXPECT_FALSE(field->deleteBackward()) << "nothing before the caret";
+
+    EXPECT_TRUE(field->replaceRangeWithText(NSRange{1, 2}, "45"));
+    EXPECT_EQ(field->text(), "1453");
+    EXPECT_EQ(field->caretOffset(), 3U);
+    EXPECT_FALSE(field->replaceRangeWithText(NSRange{3, 2}, "")) << "past the end";
+    field->setCaretOffset(99);
+    EXPECT_EQ(field->caretOffset(), 4U);
+    field->setText("7");
+    EXPECT_EQ(field->caretOffset(), 1U);
+}
+
 class DigitWheel : public NSObject, public UIPickerViewDataSource, public UIPickerViewDelegate {
 public:
     NSInteger numberOfComponentsInPickerView(UIPickerView&) override { return 1; }

@@ -1,7 +1,9 @@
 #include "tmux_session.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <utility>
@@ -24,9 +26,11 @@ protected:
 
     // Starts the program with these arguments, in place of the one running.
     void start(const std::vector<std::string>& arguments) {
-        // Each start has a server of its own: the one before may still be going away.
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                 std::string("-") + std::to_string(starts++);
+        // Each start has a server of its own: the one before may still be going away. A
+        // socket name holds no slash; parameterized tests have one in their names.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           std::string("-") + std::to_string(starts++);
+        std::replace(name.begin(), name.end(), '/', '-');
         std::vector<std::string> program{QUORVEX_PROGRAM};
         program.insert(program.end(), arguments.begin(), arguments.end());
         session.reset();
@@ -145,6 +149,52 @@ TEST_F(EndToEndTest, RandomizeWithOneDigitGivesTwoThreeFiveOrSeven) {
                 shown->second == "7")
         << shown->second;
 }
+
+// One feature from the menu to its answer and back: the menu row (Down presses from Check),
+// the keys typed on its screen, what the answer shows, then Esc twice back to the menu.
+struct FeatureRun {
+    const char* name;
+    int row;
+    std::vector<std::string> keys;
+    std::vector<std::string> shown;
+};
+
+void PrintTo(const FeatureRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+class FeatureRunTest : public EndToEndTest, public ::testing::WithParamInterface<FeatureRun> {};
+
+TEST_P(FeatureRunTest, FromTheMenuToTheAnswerAndBack) {
+    const FeatureRun& run = GetParam();
+    for (int step = 0; step < run.row; ++step) {
+        session->sendKeys({"Down"});
+    }
+    session->sendKeys({"Enter"});
+    ASSERT_TRUE(session->waitForText("‹")) << session->screen();
+    session->sendKeys(run.keys);
+    for (const std::string& text : run.shown) {
+        ASSERT_TRUE(session->waitForText(text)) << text << "\n" << session->screen();
+    }
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitForScreen([&run](const std::string& shown) {
+        return shown.find(run.shown.front()) == std::string::npos;
+    })) << session->screen();
+    session->sendKeys({"Escape"});
+    ASSERT_TRUE(session->waitForText("Made with")) << session->screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Features, FeatureRunTest,
+    ::testing::Values(
+        FeatureRun{"Factorize", 4, {"1", "2", "Enter"}, {"Count: 2", "1. 2²", "2. 3"}},
+        FeatureRun{"List",
+                   1,
+                   {"1", "0", "Enter", "1", "Enter", "Tab", "Tab", "Enter"},
+                   {"Count: 5", "5. 7"}},
+        FeatureRun{"Next", 2, {"1", "3", "Enter"}, {"Next prime:", "17"}},
+        FeatureRun{"Previous", 3, {"1", "0", "0", "Enter"}, {"Previous prime:", "97"}}),
+    [](const ::testing::TestParamInfo<FeatureRun>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvex

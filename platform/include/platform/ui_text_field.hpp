@@ -36,7 +36,8 @@ public:
 };
 
 // One line of editable text. The text may be absent. It takes the keyboard as first responder
-// while enabled; typing goes through insertText/deleteBackward, as a keyboard sends it.
+// while enabled; typing goes through insertText/deleteBackward, as a keyboard sends it, at the
+// caret (a byte offset of the text, at the end after setText).
 class UITextField : public UIControl {
 public:
     // A new field holds an empty text.
@@ -66,17 +67,26 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
+    // The caret, a byte offset within the text; setting it clamps it to the text and to the
+    // start of a UTF-8 character.
+    std::size_t caretOffset() const { return caret_; }
+    void setCaretOffset(std::size_t offset);
+
     // Keyboard input. Each answers whether it was taken (the field must be the first
     // responder, and the delegate may refuse a change). Changes send editing-changed.
+    // Typing goes in at the caret, and the caret moves past it.
     bool insertText(const std::string& typed);
+    // Deletes the character before the caret.
     bool deleteBackward();
+    // Replaces a byte range of the text (an editing key's deletion, a paste); the caret ends
+    // after the replacement.
+    bool replaceRangeWithText(NSRange range, const std::string& replacement);
     // The return key: asks the delegate (textFieldShouldReturn) and answers its answer.
     bool returnKeyPressed();
 
 private:
-    bool replace(NSRange range, const std::string& replacement);
-
     std::optional<std::string> text_;
+    std::size_t caret_ = 0;
     std::optional<std::string> placeholder_;
     std::optional<UIColor> textColor_;
     UIFont font_ = UIFont::preferredFontForTextStyle(UIFontTextStyleBody);

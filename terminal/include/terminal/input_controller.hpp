@@ -55,6 +55,8 @@ private:
 
     InteractionState& state_;
     std::weak_ptr<UIMenu> shownMenu_;
+    // The field that had the keyboard when the focus was last settled.
+    std::weak_ptr<UITextField> shownResponder_;
 };
 
 // Goes back one step from what the window shows: closes the top sheet, alert or result

@@ -21,6 +21,9 @@ public:
     // The highlighted row of a table; a table starts on its first row.
     NSInteger tableCursor(const UITableView& table) const;
     void setTableCursor(const UITableView& table, NSInteger row);
+    // How many of a table's own scrolls (the application's jumps) the cursor has followed.
+    std::size_t followedScrolls(const UITableView& table) const;
+    void setFollowedScrolls(const UITableView& table, std::size_t count);
 
     // The highlighted action of the open menu.
     std::size_t menuCursor() const { return menuCursor_; }
@@ -36,7 +39,13 @@ public:
 
 private:
     std::weak_ptr<NSObject> focus_;
-    std::map<std::weak_ptr<const NSObject>, NSInteger, std::owner_less<>> tableCursors_;
+    struct TableCursor {
+        NSInteger row = 0;
+        std::size_t followedScrolls = 0;
+    };
+    TableCursor& cursorOf(const UITableView& table);
+
+    std::map<std::weak_ptr<const NSObject>, TableCursor, std::owner_less<>> tableCursors_;
     std::size_t menuCursor_ = 0;
     bool helpVisible_ = false;
     bool mouseEnabled_ = true;

@@ -123,11 +123,16 @@ bool moveTableCursor(UITableView& table, InteractionState& state, RowMove move) 
     return true;
 }
 
-// Copy is offered where the delegate shows the edit menu for the row.
+// Enter is offered on rows that can be selected, Copy where the delegate shows the edit menu
+// for the row.
 std::string tableKeyHint(UITableView& table, const InteractionState& state) {
-    std::string hint = "↑↓ move  ⏎ open";
-    const auto delegate = table.delegate();
+    std::string hint = "↑↓ move";
     const NSIndexPath row{0, state.tableCursor(table)};
+    const auto cell = table.cellForRowAtIndexPath(row);
+    if (!cell || cell->selectionStyle() != UITableViewCellSelectionStyleNone) {
+        hint += "  ⏎ open";
+    }
+    const auto delegate = table.delegate();
     if (delegate && delegate->tableViewShouldShowMenuForRowAtIndexPath(table, row)) {
         hint += "  c copy";
     }

@@ -7,14 +7,55 @@
 
 namespace quorvex {
 
+namespace {
+
+// The graphemes from `first` on, as many as fit, with the caret (a byte offset) reversed.
+void drawEditedText(CellGrid& grid, const std::vector<Grapheme>& graphemes,
+                    std::optional<std::size_t> caret, const Style& style, const Rect& area) {
+    // The caret's grapheme (the end without a caret), and the first one drawn: the text's
+    // start when the caret fits, else as far on as keeps the caret and its cell in the field.
+    std::size_t caretIndex = 0;
+    for (std::size_t offset = 0; caretIndex < graphemes.size() && (!caret || offset < *caret);
+         ++caretIndex) {
+        offset += graphemes[caretIndex].text.size();
+    }
+    std::size_t first = 0;
+    int width = 1;
+    for (std::size_t index = 0; index < caretIndex; ++index) {
+        width += graphemes[index].width;
+    }
+    while (width > area.width && first < caretIndex) {
+        width -= graphemes[first].width;
+        ++first;
+    }
+    int x = area.x;
+    for (std::size_t index = first; index < graphemes.size(); ++index) {
+        const Grapheme& grapheme = graphemes[index];
+        if (x + grapheme.width > area.right()) {
+            break;
+        }
+        const bool atCaret = caret && index == caretIndex;
+        Style cell = style;
+        if (atCaret) {
+            cell.attributes |= kAttrReverse;
+        }
+        x += grid.drawText(x, area.y, grapheme.text, cell);
+    }
+    if (caret && caretIndex == graphemes.size() && x < area.right()) {
+        grid.fill(Rect{x, area.y, 1, 1}, Style{{}, {}, kAttrReverse});
+    }
+}
+
+} // namespace
+
 CellSize measureTextField(const UITextField& field, int) {
     const int text = std::max(displayWidth(field.text().value_or("")),
                               displayWidth(field.placeholder().value_or("")));
     return {std::max(terminal_config::kTextFieldMinWidth, text + 2), 1};
 }
 
-// The text (the end of a text longer than the field, where typing happens) or the
-// placeholder, with a block cursor while the field is first responder.
+// The text or the placeholder, with a block cursor at the caret while the field is first
+// responder. A text longer than the field shows the stretch around the caret.
 void drawTextField(ViewRenderer& renderer, UITextField& field, const Rect& area) {
     const TerminalTheme& theme = renderer.theme();
     CellGrid& grid = renderer.grid();
@@ -27,26 +68,17 @@ void drawTextField(ViewRenderer& renderer, UITextField& field, const Rect& area)
     if (!field.isEnabled()) {
         style.attributes |= kAttrDim;
     }
-    int cursorX = area.x;
     if (text.empty()) {
         // The placeholder stays until typing starts, behind the cursor.
         const int cursor = editing ? 1 : 0;
         grid.drawTextFitted(area.x + cursor, area.y, field.placeholder().value_or(""),
                             theme.secondary(), area.width - cursor);
+        if (editing) {
+            grid.fill(Rect{area.x, area.y, 1, 1}, Style{{}, {}, kAttrReverse});
+        }
     } else {
-        const std::vector<Grapheme> graphemes = splitGraphemes(text);
-        int width = 0;
-        std::size_t first = graphemes.size();
-        while (first > 0 && width + graphemes[first - 1].width < area.width) {
-            width += graphemes[first - 1].width;
-            --first;
-        }
-        for (std::size_t index = first; index < graphemes.size(); ++index) {
-            cursorX += grid.drawText(cursorX, area.y, graphemes[index].text, style);
-        }
-    }
-    if (editing) {
-        grid.fill(Rect{cursorX, area.y, 1, 1}, Style{{}, {}, kAttrReverse});
+        drawEditedText(grid, splitGraphemes(text),
+                       editing ? std::optional(field.caretOffset()) : std::nullopt, style, area);
     }
     if (field.isEnabled()) {
         renderer.addControlHotspot(field, area);

@@ -1,0 +1,145 @@
+#include "launched_window_test.hpp"
+#include "platform/ui_text_field.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+namespace {
+
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kLeft = "\x1b[D";
+constexpr const char* kHome = "\x1b[H";
+constexpr const char* kDelete = "\x1b[3~";
+constexpr const char* kBackspace = "\x7f";
+constexpr const char* kTab = "\t";
+constexpr const char* kEnter = "\r";
+
+class ApplicationKeysTest : public LaunchedWindowTest {
+protected:
+    // Opens the menu's row `row` (0 Check, 1 List ...).
+    void open(int row) {
+        send(kHome);
+        for (int step = 0; step < row; ++step) {
+            send(kDown);
+        }
+        send(kEnter);
+    }
+    std::shared_ptr<UITextField> keyboardField() const {
+        return std::dynamic_pointer_cast<UITextField>(harness.window()->firstResponder());
+    }
+};
+
+TEST_F(ApplicationKeysTest, TextFieldsEditAtTheCaretAsReadlineDoes) {
+    open(0);
+    const auto field = keyboardField();
+    ASSERT_TRUE(field);
+    send("12345");
+    send(std::string(kLeft) + kLeft + "9");
+    EXPECT_EQ(field->text(), "123945");
+    send(std::string(kHome) + kDelete);
+    EXPECT_EQ(field->text(), "23945");
+    send("\x05"); // Ctrl-E
+    send(kBackspace);
+    EXPECT_EQ(field->text(), "2394");
+    send("\x01"); // Ctrl-A
+    send("\x1b[200~7 \x1b[201~");
+    EXPECT_EQ(field->text(), "7 2394") << "a paste goes in at the caret";
+    send("\x05\x17"); // Ctrl-E, Ctrl-W
+    EXPECT_EQ(field->text(), "7 ");
+    send("\x15"); // Ctrl-U
+    EXPECT_EQ(field->text(), "");
+    send("91\r");
+    EXPECT_TRUE(sendUntilShown("", "Factor:"));
+}
+
+TEST_F(ApplicationKeysTest, ListFieldsAreReachedWithTabAndTheReturnKey) {
+    open(1);
+    const auto first = keyboardField();
+    ASSERT_TRUE(first);
+    send(std::string("10") + kTab);
+    const auto second = keyboardField();
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    send("1");
+    EXPECT_EQ(second->text(), "1");
+    send(std::string(kTab) + kTab);
+    EXPECT_EQ(keyboardField(), first) << "Tab goes round the button back to the first field";
+    send(kEnter);
+    EXPECT_EQ(keyboardField(), second) << "the return key moves on to the second field";
+    EXPECT_TRUE(sendUntilShown(kEnter, "Count: 5"));
+    EXPECT_TRUE(shows("5. 7"));
+}
+
+TEST_F(ApplicationKeysTest, JumpToBottomShowsTheLastPrimeAndCCopiesTheRowsPrime) {
+    open(1);
+    ASSERT_TRUE(sendUntilShown("1000000\r1\r", "Count: 78499"));
+    EXPECT_TRUE(shows("12. 31"));
+    EXPECT_TRUE(shows(" ↑↓ move  c copy  ")) << "a row opens nothing, so Enter is not offered";
+    // From the table: Tab to Top, Tab to Bottom, Enter.
+    send(std::string(kTab) + kTab + kEnter);
+    EXPECT_TRUE(shows("78499. 999983"));
+    EXPECT_FALSE(shows("12. 31"));
+    send("c");
+    EXPECT_EQ(harness.pasteboardString(), "999983") << "the prime, not its number";
+    send(std::string("\x1b[Z") + kEnter); // Shift-Tab to Top
+    EXPECT_TRUE(shows("1. 1"));
+    send("\x1b[Zjjjc"); // Shift-Tab to the table, three rows down
+
+    EXPECT_EQ(harness.pasteboardString(), "5");
+}
+
+TEST_F(ApplicationKeysTest, FactorsNextAndPreviousFromTheMenu) {
+    open(4);
+    ASSERT_TRUE(sendUntilShown("12\r", "Count: 2"));
+    EXPECT_TRUE(shows("1. 2²"));
+    send("c");
+    EXPECT_EQ(harness.pasteboardString(), "2²");
+    send("\x1b");
+    send("\x1b"); // back to the menu
+    open(2);
+    EXPECT_TRUE(sendUntilShown("13\r", "Next prime:"));
+    EXPECT_TRUE(shows("17"));
+}
+
+// The last `count` lines of the frame, each without its trailing spaces.
+std::vector<std::string> lastLines(const CellGrid& grid, std::size_t count) {
+    std::vector<std::string> lines;
+    std::string text = grid.toText();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
+}
+
+TEST_F(ApplicationKeysTest, F2SaysWhatItDidFromTheFirstPressThenTheHintComesBackWhole) {
+    const std::string hint = " ↑↓ move  ⏎ open  m menu  q quit  ? keys";
+    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{hint});
+    send("\x1bOQ");
+    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{" Mouse off: select text freely"});
+    send("\x1bOQ");
+    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{" Mouse on"});
+    send(kDown);
+    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{hint});
+}
+
+TEST_F(ApplicationKeysTest, AFrameAfterATooSmallTerminalIsWhole) {
+    const std::string before = grid->toText();
+    columns = 30;
+    rows = 10;
+    draw();
+    EXPECT_TRUE(shows("needs at least 40×14"));
+    columns = 80;
+    rows = 24;
+    draw();
+    EXPECT_EQ(grid->toText(), before);
+}
+
+} // namespace
+} // namespace quorvex
