@@ -118,10 +118,10 @@ void EntryReader::add(char byte) {
         return;
     }
     tooLong_ = true;
-    const std::string_view unsigned_ =
-        std::string_view(entry_).substr(entry_.starts_with('+') || entry_.starts_with('-'));
-    allDigits_ = !entry_.starts_with('-') && isDigit(byte) &&
-                 std::all_of(unsigned_.begin(), unsigned_.end(), isDigit);
+    // Digits alone after an optional plus: a number above the highest.
+    const std::string_view digits =
+        std::string_view(entry_).substr(entry_.starts_with('+') ? 1 : 0);
+    allDigits_ = isDigit(byte) && std::all_of(digits.begin(), digits.end(), isDigit);
 }
 
 // Drops what the entry rules ignore at the start of a long entry, leading blanks and all

@@ -69,7 +69,8 @@ std::optional<std::string> DocumentFileSaver::write(const std::string& text) con
         if (fd < 0) {
             return std::nullopt;
         }
-        const bool written = writeAll(fd, text);
+        // A text file ends with a line feed, so that tools and shells read its last line.
+        const bool written = writeAll(fd, text) && (text.ends_with('\n') || writeAll(fd, "\n"));
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
             ::unlink(path.c_str());

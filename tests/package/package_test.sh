@@ -2,8 +2,9 @@
 # package_test.sh CHECK BINARY BUILD_DIR SHARE_DIR WORK_DIR
 #   documented     every command and option that --help lists is in the manual page and in
 #                  each completion script
-#   installTree    cmake --install into a temporary prefix puts every file in place, and the
-#                  installed binary, manual page and bash completion work
+#   installTree    cmake --install into a temporary prefix puts every file in place (the
+#                  binary, manual page, completions, desktop entry and icon), and the installed
+#                  binary, manual page and bash completion work
 #   debianPackage  cpack -G DEB makes a package holding the same files, with its dependencies
 set -euo pipefail
 check=$1 binary=$2 build=$3 share=$4 work=$5
@@ -19,7 +20,8 @@ installedFiles() {
     local zsh=$1
     printf '%s\n' bin/quorvex share/man/man1/quorvex.1 \
         share/bash-completion/completions/quorvex "share/zsh/$zsh/_quorvex" \
-        share/fish/vendor_completions.d/quorvex.fish
+        share/fish/vendor_completions.d/quorvex.fish share/applications/quorvex.desktop \
+        share/icons/hicolor/scalable/apps/quorvex.svg
 }
 
 documented() {

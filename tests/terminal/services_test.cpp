@@ -225,11 +225,12 @@ TEST_F(FileSaverTest, WritesANewFileNamedAfterTheMomentAndNeverOverwrites) {
     const auto first = files.saveText("The number 7 is prime\n\nhttps://example.org");
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(fs::path(*first).filename(), "quorvex-share-20240305-060708.txt");
-    EXPECT_EQ(readFile(*first), "The number 7 is prime\n\nhttps://example.org");
-    const auto second = files.saveText("second");
+    EXPECT_EQ(readFile(*first), "The number 7 is prime\n\nhttps://example.org\n");
+    const auto second = files.saveText("second\n");
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(fs::path(*second).filename(), "quorvex-share-20240305-060708-2.txt");
-    EXPECT_EQ(readFile(*first), "The number 7 is prime\n\nhttps://example.org");
+    EXPECT_EQ(readFile(*second), "second\n"); // One final line feed, never two.
+    EXPECT_EQ(readFile(*first), "The number 7 is prime\n\nhttps://example.org\n");
 }
 
 TEST_F(FileSaverTest, PrefersTheDocumentsFolder) {

@@ -11,6 +11,7 @@ namespace quorvex {
 // Saves shared text as a new file in the user's documents folder ($XDG_DOCUMENTS_DIR, else
 // $HOME), named after the moment: quorvex-share-YYYYmmdd-HHMMSS.txt. An existing file is
 // never replaced; a second save in the same second gets "-2", "-3"... before the extension.
+// The file always ends with a line feed.
 class DocumentFileSaver final : public FileSavingService {
 public:
     using Clock = std::function<std::time_t()>;
