@@ -1,5 +1,6 @@
 #include "engine/prime_range.hpp"
 
+#include "prime_count.hpp"
 #include "prime_count_bound.hpp"
 #include "segmented_sieve.hpp"
 #include "tuning.hpp"
@@ -80,15 +81,7 @@ std::uint64_t countPrimesInRange(Number lower, Number upper) {
     if (lower > upper) {
         return 0;
     }
-    std::uint64_t total = primesBelowWheel(lower, upper).size();
-    if (upper < kFirstWheelNumber) {
-        return total;
-    }
-    detail::SegmentedSieve sieve(std::max(lower, kFirstWheelNumber), upper);
-    while (sieve.sieveNext()) {
-        total += sieve.count();
-    }
-    return total;
+    return (lower <= 1 && upper >= 1 ? 1 : 0) + detail::countPrimes(lower, upper);
 }
 
 std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token stop) {

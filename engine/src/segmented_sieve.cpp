@@ -1,6 +1,7 @@
 #include "segmented_sieve.hpp"
 
 #include "montgomery.hpp"
+#include "popcount_clones.hpp"
 #include "probable_prime.hpp"
 #include "small_primes.hpp"
 #include "tuning.hpp"
@@ -103,6 +104,20 @@ constexpr std::array<std::uint8_t, 64> makeBitValues() {
     return values;
 }
 constexpr auto kBitValues = makeBitValues();
+
+// The bits of a sieve byte whose residue is at most r.
+constexpr std::array<std::uint8_t, 30> makeUpToMasks() {
+    std::array<std::uint8_t, 30> masks{};
+    for (std::size_t r = 0; r < 30; ++r) {
+        for (std::size_t j = 0; j < 8; ++j) {
+            if (kResidues[j] <= r) {
+                masks[r] = static_cast<std::uint8_t>(masks[r] | (1U << j));
+            }
+        }
+    }
+    return masks;
+}
+constexpr auto kUpToMasks = makeUpToMasks();
 
 std::uint64_t chooseSieveLimit(std::uint64_t lower, std::uint64_t upper) {
     const std::uint64_t root = integerSquareRoot(upper);
@@ -240,6 +255,8 @@ bool SegmentedSieve::sieveNext() {
     segmentLength_ = static_cast<std::size_t>(
         std::min<std::uint64_t>(segmentBytes_, totalBytes_ - segmentStart_));
     nextSegmentStart_ += segmentLength_;
+    countedBytes_ = 0;
+    countedPrimes_ = 0;
     fillFromPattern(segmentLength_);
     crossOff(segmentLength_);
     maskEnds(segmentLength_);
@@ -323,7 +340,7 @@ void SegmentedSieve::maskEnds(std::size_t length) {
     }
 }
 
-std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
+QUORVEX_POPCOUNT_CLONES std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
     std::size_t count = 0;
     const std::size_t words = (segmentLength_ + 7) / 8;
     for (std::size_t w = 0; w < words; ++w) {
@@ -345,7 +362,7 @@ std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
     return untested + keepBailliePswPrimes(out + untested, count - untested);
 }
 
-std::uint64_t SegmentedSieve::count() {
+QUORVEX_POPCOUNT_CLONES std::uint64_t SegmentedSieve::count() {
     if (testSurvivors_) {
         if (!scratch_) {
             scratch_ = std::make_unique_for_overwrite<std::uint64_t[]>(maxPrimesPerSegment());
@@ -360,6 +377,36 @@ std::uint64_t SegmentedSieve::count() {
         total += static_cast<std::uint64_t>(std::popcount(bits));
     }
     return total;
+}
+
+QUORVEX_POPCOUNT_CLONES std::uint64_t SegmentedSieve::countUpTo(std::uint64_t n) {
+    if (n < base_ || (n - base_) / 30 < segmentStart_) {
+        return 0;
+    }
+    const std::uint64_t byte = (n - base_) / 30 - segmentStart_;
+    const std::size_t whole =
+        static_cast<std::size_t>(std::min<std::uint64_t>(byte, segmentLength_));
+    // Calls come with ascending n, so the whole bytes counted last time are counted once.
+    for (; countedBytes_ + 8 <= whole; countedBytes_ += 8) {
+        std::uint64_t bits;
+        std::memcpy(&bits, segment_.data() + countedBytes_, 8);
+        countedPrimes_ += static_cast<std::uint64_t>(std::popcount(bits));
+    }
+    for (; countedBytes_ < whole; ++countedBytes_) {
+        countedPrimes_ += static_cast<std::uint64_t>(std::popcount(segment_[countedBytes_]));
+    }
+    if (byte >= segmentLength_) {
+        return countedPrimes_;
+    }
+    const auto lastByte = static_cast<std::uint8_t>(segment_[whole] & kUpToMasks[(n - base_) % 30]);
+    return countedPrimes_ + static_cast<std::uint64_t>(std::popcount(lastByte));
+}
+
+std::uint64_t SegmentedSieve::segmentLast() const noexcept {
+    if (segmentStart_ + segmentLength_ >= totalBytes_) {
+        return upper_;
+    }
+    return base_ + 30 * (segmentStart_ + segmentLength_) - 1;
 }
 
 } // namespace quorvex::detail

@@ -27,6 +27,11 @@ public:
     std::size_t collect(std::uint64_t* out) const;
     // The number of primes of the current segment.
     std::uint64_t count();
+    // The number of primes of the current segment up to n; only for full sieves, and with
+    // n ascending between two calls of sieveNext.
+    std::uint64_t countUpTo(std::uint64_t n);
+    // The largest number the current segment covers.
+    std::uint64_t segmentLast() const noexcept;
 
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
 
@@ -54,6 +59,8 @@ private:
     std::uint64_t segmentStart_ = 0; // global byte of the current segment
     std::uint64_t nextSegmentStart_ = 0;
     std::size_t segmentLength_ = 0;
+    std::size_t countedBytes_ = 0; // of the current segment, by countUpTo
+    std::uint64_t countedPrimes_ = 0;
     std::vector<SievingPrime> sievingPrimes_;
     std::vector<std::uint8_t> segment_;        // padded with zero bytes to whole words
     std::unique_ptr<std::uint64_t[]> scratch_; // survivors to test, when counting

@@ -51,6 +51,22 @@ inline constexpr std::uint64_t kMinSieveLimit = 1U << 10;
 inline constexpr std::uint64_t kMaxSieveLimit = 1U << 26;
 static_assert(kMaxSieveLimit < (std::uint64_t{1} << 32), "its square must fit in 64 bits");
 
+// Counting: ranges at least kCombinatorialWidthFactor * upper^(2/3) wide are counted as
+// pi(upper) - pi(lower - 1) by the combinatorial method, from kCombinatorialFrom up to
+// kMaxCombinatorialCount; narrower ones, and everything outside, by the sieve.
+inline constexpr std::uint64_t kCombinatorialFrom = 10'000'000;
+inline constexpr std::uint64_t kMaxCombinatorialCount = 1'000'000'000'000'000'000;
+// Measured: pi(x) costs about as much as sieving 5 * x^(2/3) numbers, and a range needs two.
+inline constexpr double kCombinatorialWidthFactor = 8.0;
+// The leaves' bound y = kLeafAlpha * x^(1/3): a larger y moves work from the sieve of
+// [1, x / y] to the leaves. Between 2 and 8 the time hardly moves from 10^11 to 10^15.
+inline constexpr double kLeafAlpha = 4.0;
+// The segment of the odd numbers that phi is counted in: sqrt(x / y) bits within these.
+inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
+inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;
+// Primes walked from the top down are sieved in chunks of this many numbers.
+inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 22;
+
 // primesInRange refuses a list whose upper-bound size exceeds physical memory times this.
 inline constexpr double kListMemoryFraction = 0.5;
 
