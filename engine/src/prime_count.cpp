@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace quorvex::detail {
@@ -374,6 +376,36 @@ QUORVEX_POPCOUNT_CLONES std::int64_t specialLeaves(std::uint64_t x, std::uint64_
     return sum;
 }
 
+// Counts [lower, upper] (lower >= 7) in pieces that `threads` threads take in turn, so that a
+// thread slowed by other work on the machine holds up no one.
+std::uint64_t parallelSieveCount(std::uint64_t lower, std::uint64_t upper, unsigned threads) {
+    const SievePlan plan(lower, upper);
+    const std::uint64_t width =
+        plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(), ~std::uint64_t{0});
+    const std::uint64_t pieces = (upper - lower) / width + 1;
+    std::atomic<std::uint64_t> nextPiece{0};
+    std::atomic<std::uint64_t> total{0};
+    auto work = [&] {
+        std::uint64_t found = 0;
+        for (std::uint64_t k = nextPiece++; k < pieces; k = nextPiece++) {
+            const std::uint64_t start = lower + k * width;
+            SegmentedSieve sieve(start, upper - start < width ? upper : start + width - 1, plan);
+            while (sieve.sieveNext()) {
+                found += sieve.count();
+            }
+        }
+        total += found;
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (unsigned i = 1; i < std::min<std::uint64_t>(threads, pieces); ++i) {
+            helpers.emplace_back(work);
+        }
+        work();
+    }
+    return total;
+}
+
 } // namespace
 
 std::uint64_t sievePrimeCount(std::uint64_t lower, std::uint64_t upper) {
@@ -417,14 +449,31 @@ bool countsCombinatorially(std::uint64_t lower, std::uint64_t upper) noexcept {
     return static_cast<double>(upper - lower) > tuning::kCombinatorialWidthFactor * cost;
 }
 
-std::uint64_t countPrimes(std::uint64_t lower, std::uint64_t upper) {
+std::uint64_t countPrimes(std::uint64_t lower, std::uint64_t upper, unsigned threads) {
     if (lower > upper) {
         return 0;
     }
-    if (!countsCombinatorially(lower, upper)) {
+    if (countsCombinatorially(lower, upper)) {
+        if (lower <= 2) {
+            return primePi(upper);
+        }
+        if (threads < 2) {
+            return primePi(upper) - primePi(lower - 1);
+        }
+        std::uint64_t below = 0;
+        std::uint64_t atOrBelowUpper = 0;
+        {
+            const std::jthread other([&below, lower] { below = primePi(lower - 1); });
+            atOrBelowUpper = primePi(upper);
+        }
+        return atOrBelowUpper - below;
+    }
+    if (threads < 2 || upper < 7) {
         return sievePrimeCount(lower, upper);
     }
-    return primePi(upper) - (lower > 1 ? primePi(lower - 1) : 0);
+    const std::uint64_t wheelStart = std::max<std::uint64_t>(lower, 7);
+    return sievePrimeCount(lower, std::min<std::uint64_t>(upper, 6)) +
+           parallelSieveCount(wheelStart, upper, threads);
 }
 
 } // namespace quorvex::detail

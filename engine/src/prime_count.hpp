@@ -14,8 +14,9 @@ std::uint64_t sievePrimeCount(std::uint64_t lower, std::uint64_t upper);
 // for x up to kMaxCombinatorialCount.
 std::uint64_t primePi(std::uint64_t x);
 
-// The primes of [lower, upper] (1 not counted) by whichever of the two costs less.
-std::uint64_t countPrimes(std::uint64_t lower, std::uint64_t upper);
+// The primes of [lower, upper] (1 not counted) by whichever of the two costs less, on up to
+// `threads` threads.
+std::uint64_t countPrimes(std::uint64_t lower, std::uint64_t upper, unsigned threads);
 
 // Whether countPrimes answers [lower, upper] by the combinatorial method.
 bool countsCombinatorially(std::uint64_t lower, std::uint64_t upper) noexcept;

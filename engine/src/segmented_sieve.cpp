@@ -197,35 +197,69 @@ void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmen
     p.wheelIndex = static_cast<std::uint8_t>(j);
 }
 
-SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
-    : lower_(lower), upper_(upper), base_(lower - lower % 30),
-      totalBytes_((upper - base_) / 30 + 1), sieveLimit_(chooseSieveLimit(lower, upper)),
-      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)),
-      segmentBytes_(sieveLimit_ <= tuning::kLargeSegmentSieveLimit ? tuning::kSegmentBytesSmall
-                                                                   : tuning::kSegmentBytesLarge) {
-    segmentBytes_ = std::min<std::uint64_t>(segmentBytes_, (totalBytes_ + 7) / 8 * 8);
-    segment_.assign(segmentBytes_ + 8, 0);
-    addSievingPrimes();
-}
-
-void SegmentedSieve::addSievingPrimes() {
-    if (sieveLimit_ < tuning::kSmallPrimeBound) {
+SievePlan::SievePlan(std::uint64_t lower, std::uint64_t upper)
+    : sieveLimit(chooseSieveLimit(lower, upper)) {
+    std::vector<std::uint32_t> crossing;
+    if (sieveLimit < tuning::kSmallPrimeBound) {
         for (const SmallPrime& p : kSmallPrimes) {
-            if (p.prime > sieveLimit_) {
+            if (p.prime > sieveLimit) {
                 break;
             }
             if (p.prime >= kFirstCrossingPrime) {
-                addSievingPrime(p.prime);
+                crossing.push_back(p.prime);
             }
         }
-        return;
+    } else {
+        crossing = oddPrimesUpTo(sieveLimit);
+        crossing.erase(crossing.begin(),
+                       std::lower_bound(crossing.begin(), crossing.end(), kFirstCrossingPrime));
     }
-    const std::vector<std::uint32_t> primes = oddPrimesUpTo(sieveLimit_);
+    primes = std::make_shared<const std::vector<std::uint32_t>>(std::move(crossing));
+}
+
+namespace {
+
+std::size_t segmentBytesFor(std::uint64_t sieveLimit) {
+    return sieveLimit <= tuning::kLargeSegmentSieveLimit ? tuning::kSegmentBytesSmall
+                                                         : tuning::kSegmentBytesLarge;
+}
+
+} // namespace
+
+std::uint64_t SievePlan::pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept {
+    return std::max<std::uint64_t>(
+        minWidth,
+        std::min<std::uint64_t>(primes->size() * tuning::kPieceNumbersPerSievingPrime, maxWidth));
+}
+
+std::uint64_t SievePlan::segmentNumbers() const noexcept {
+    return 30 * segmentBytesFor(sieveLimit);
+}
+
+std::size_t SievePlan::maxPrimesPerSegment() const noexcept {
+    return segmentBytesFor(sieveLimit) * 8;
+}
+
+SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
+    : SegmentedSieve(lower, upper, SievePlan(lower, upper)) {}
+
+SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan)
+    : lower_(lower), upper_(upper), base_(lower - lower % 30),
+      totalBytes_((upper - base_) / 30 + 1), sieveLimit_(plan.sieveLimit),
+      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)),
+      segmentBytes_(segmentBytesFor(sieveLimit_)) {
+    segmentBytes_ = std::min<std::uint64_t>(segmentBytes_, (totalBytes_ + 7) / 8 * 8);
+    segment_.assign(segmentBytes_ + 8, 0);
+    addSievingPrimes(*plan.primes);
+}
+
+void SegmentedSieve::addSievingPrimes(const std::vector<std::uint32_t>& primes) {
     sievingPrimes_.reserve(primes.size());
     for (const std::uint32_t prime : primes) {
-        if (prime >= kFirstCrossingPrime) {
-            addSievingPrime(prime);
+        if (std::uint64_t{prime} * prime > upper_) {
+            break; // as are all after it
         }
+        addSievingPrime(prime);
     }
 }
 

@@ -15,9 +15,29 @@
 
 namespace quorvex::detail {
 
+// What a range is sieved with: the sieve limit and the crossing primes (101 up to it). Built
+// once for a range and shared by the sieves of its pieces, which may run on several threads.
+struct SievePlan {
+    SievePlan(std::uint64_t lower, std::uint64_t upper);
+
+    // How wide the pieces of a range are when several threads share it: at least minWidth
+    // and, as far as maxWidth allows, wide enough that placing the sieving primes at a
+    // piece's start costs little.
+    std::uint64_t pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept;
+    // The numbers one full segment of this plan's sieves covers.
+    std::uint64_t segmentNumbers() const noexcept;
+    // The most primes one segment of any sieve of this plan can hold.
+    std::size_t maxPrimesPerSegment() const noexcept;
+
+    std::uint64_t sieveLimit;
+    std::shared_ptr<const std::vector<std::uint32_t>> primes;
+};
+
 class SegmentedSieve {
 public:
     SegmentedSieve(std::uint64_t lower, std::uint64_t upper);
+    // Sieves a piece of the range the plan was made for.
+    SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan);
 
     // Sieves the next segment; false once the range is done.
     bool sieveNext();
@@ -43,7 +63,7 @@ public:
     };
 
 private:
-    void addSievingPrimes();
+    void addSievingPrimes(const std::vector<std::uint32_t>& primes);
     void addSievingPrime(std::uint32_t prime);
     void fillFromPattern(std::size_t length);
     void crossOff(std::size_t length);

@@ -39,6 +39,15 @@ inline constexpr std::size_t kSegmentBytesLarge = 512 * 1024;
 // Sieving primes above this switch the sieve to the large segment.
 inline constexpr std::uint64_t kLargeSegmentSieveLimit = 1U << 20;
 
+// Several threads: a range is cut into pieces that the threads take in turn. A counted piece
+// spans this many segments; a streamed one, which waits in memory for its turn, at least
+// this many numbers and no more than hold about kStreamPiecePrimes primes. Both grow to this
+// many numbers per sieving prime where they can, since each is placed anew at a piece's start.
+inline constexpr std::uint64_t kCountPieceSegments = 8;
+inline constexpr std::uint64_t kStreamPieceMinWidth = std::uint64_t{1} << 21;
+inline constexpr std::uint64_t kStreamPiecePrimes = std::uint64_t{1} << 17;
+inline constexpr std::uint64_t kPieceNumbersPerSievingPrime = 256;
+
 // Sieve or test: a range is sieved with every prime up to sqrt(upper) when that bound is
 // at most kAlwaysFullSieveLimit, or when the range is at least sqrt(upper) / kFullSieveRatio
 // wide. Otherwise it is pre-sieved up to width / kPartialSieveDivisor (within the bounds
@@ -66,6 +75,10 @@ inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
 inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;
 // Primes walked from the top down are sieved in chunks of this many numbers.
 inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 22;
+
+// A list refused for its length names its exact count when its end is at most this (the
+// count then takes well under a second), else a proven upper bound.
+inline constexpr std::uint64_t kExactRefusalCountLimit = 10'000'000'000'000;
 
 // primesInRange refuses a list whose upper-bound size exceeds physical memory times this.
 inline constexpr double kListMemoryFraction = 0.5;
