@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace quorvex::detail {
@@ -119,15 +120,60 @@ constexpr std::array<std::uint8_t, 30> makeUpToMasks() {
 }
 constexpr auto kUpToMasks = makeUpToMasks();
 
-std::uint64_t chooseSieveLimit(std::uint64_t lower, std::uint64_t upper) {
-    const std::uint64_t root = integerSquareRoot(upper);
-    const std::uint64_t width = upper - lower;
-    if (root <= tuning::kAlwaysFullSieveLimit ||
-        (root <= tuning::kMaxSieveLimit && width >= root / tuning::kFullSieveRatio)) {
-        return root;
-    }
+std::uint64_t partialSieveLimit(std::uint64_t root, std::uint64_t width) {
     const std::uint64_t cap = std::min(root, tuning::kMaxSieveLimit);
     return std::clamp(width / tuning::kPartialSieveDivisor, tuning::kMinSieveLimit, cap);
+}
+
+// The three ways to sieve [lower, upper] and what each costs, in nanoseconds measured on
+// the reference machine: every prime up to the root kept in memory (made once, walked by
+// every segment), the same primes generated afresh for each (larger) segment, or fewer
+// primes and a test of the survivors. The crossing off that all three share is left out.
+struct SieveCosts {
+    double stored;
+    double streamed;
+    double tested;
+};
+
+SieveCosts sieveCosts(std::uint64_t lower, std::uint64_t upper) {
+    const std::uint64_t root = integerSquareRoot(upper);
+    const auto rootNumbers = static_cast<double>(root);
+    const auto width = static_cast<double>(upper - lower) + 1;
+    const double sievingPrimes = rootNumbers / std::log(rootNumbers);
+    const std::size_t storedSegment = root <= tuning::kLargeSegmentSieveLimit
+                                          ? tuning::kSegmentBytesSmall
+                                          : tuning::kSegmentBytesLarge;
+    const double storedSegments = std::ceil(width / (30.0 * static_cast<double>(storedSegment)));
+    const double streamedSegments =
+        std::ceil(width / (30.0 * static_cast<double>(tuning::kStreamedSegmentBytes)));
+    const double placing = sievingPrimes * tuning::kPlaceNanosPerPrime;
+    const double stored = rootNumbers * tuning::kMakeNanosPerNumber + placing +
+                          storedSegments * sievingPrimes * tuning::kWalkNanosPerPrime;
+    const double streamed =
+        streamedSegments * (rootNumbers * tuning::kGenerateNanosPerNumber + placing);
+    const auto limit = static_cast<double>(partialSieveLimit(root, upper - lower));
+    const double primes = width / std::log(static_cast<double>(upper));
+    const double survivors = std::max(primes, width * 0.5615 / std::log(limit));
+    const double tested =
+        primes * tuning::kPrimeTestNanos + (survivors - primes) * tuning::kCompositeTestNanos;
+    return {root <= tuning::kMaxSieveLimit ? stored : HUGE_VAL, streamed, tested};
+}
+
+struct SieveChoice {
+    std::uint64_t limit;
+    bool streamed;
+};
+
+SieveChoice chooseSieve(std::uint64_t lower, std::uint64_t upper) {
+    const std::uint64_t root = integerSquareRoot(upper);
+    if (root <= tuning::kAlwaysFullSieveLimit) {
+        return {root, false};
+    }
+    const SieveCosts costs = sieveCosts(lower, upper);
+    if (costs.tested < std::min(costs.stored, costs.streamed)) {
+        return {partialSieveLimit(root, upper - lower), false};
+    }
+    return {root, costs.streamed < costs.stored};
 }
 
 // The odd primes up to limit (> 2^16), by a plain sieve of odd numbers.
@@ -197,10 +243,14 @@ void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmen
     p.wheelIndex = static_cast<std::uint8_t>(j);
 }
 
-SievePlan::SievePlan(std::uint64_t lower, std::uint64_t upper)
-    : sieveLimit(chooseSieveLimit(lower, upper)) {
+SievePlan::SievePlan(std::uint64_t lower, std::uint64_t upper) {
+    const SieveChoice choice = chooseSieve(lower, upper);
+    sieveLimit = choice.limit;
+    streamed = choice.streamed;
     std::vector<std::uint32_t> crossing;
-    if (sieveLimit < tuning::kSmallPrimeBound) {
+    if (streamed) {
+        // Generated segment by segment instead.
+    } else if (sieveLimit < tuning::kSmallPrimeBound) {
         for (const SmallPrime& p : kSmallPrimes) {
             if (p.prime > sieveLimit) {
                 break;
@@ -219,9 +269,12 @@ SievePlan::SievePlan(std::uint64_t lower, std::uint64_t upper)
 
 namespace {
 
-std::size_t segmentBytesFor(std::uint64_t sieveLimit) {
-    return sieveLimit <= tuning::kLargeSegmentSieveLimit ? tuning::kSegmentBytesSmall
-                                                         : tuning::kSegmentBytesLarge;
+std::size_t segmentBytesFor(const SievePlan& plan) {
+    if (plan.streamed) {
+        return tuning::kStreamedSegmentBytes;
+    }
+    return plan.sieveLimit <= tuning::kLargeSegmentSieveLimit ? tuning::kSegmentBytesSmall
+                                                              : tuning::kSegmentBytesLarge;
 }
 
 } // namespace
@@ -233,11 +286,11 @@ std::uint64_t SievePlan::pieceWidth(std::uint64_t minWidth, std::uint64_t maxWid
 }
 
 std::uint64_t SievePlan::segmentNumbers() const noexcept {
-    return 30 * segmentBytesFor(sieveLimit);
+    return 30 * segmentBytesFor(*this);
 }
 
 std::size_t SievePlan::maxPrimesPerSegment() const noexcept {
-    return segmentBytesFor(sieveLimit) * 8;
+    return segmentBytesFor(*this) * 8;
 }
 
 SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
@@ -246,8 +299,8 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
 SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan)
     : lower_(lower), upper_(upper), base_(lower - lower % 30),
       totalBytes_((upper - base_) / 30 + 1), sieveLimit_(plan.sieveLimit),
-      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)),
-      segmentBytes_(segmentBytesFor(sieveLimit_)) {
+      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)), streamed_(plan.streamed),
+      segmentBytes_(segmentBytesFor(plan)) {
     segmentBytes_ = std::min<std::uint64_t>(segmentBytes_, (totalBytes_ + 7) / 8 * 8);
     segment_.assign(segmentBytes_ + 8, 0);
     addSievingPrimes(*plan.primes);
@@ -264,21 +317,28 @@ void SegmentedSieve::addSievingPrimes(const std::vector<std::uint32_t>& primes) 
 }
 
 void SegmentedSieve::addSievingPrime(std::uint32_t prime) {
+    if (const auto placed = placeSievingPrime(prime, base_)) {
+        sievingPrimes_.push_back(*placed);
+    }
+}
+
+std::optional<SegmentedSieve::SievingPrime>
+SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t from) const {
     const std::uint64_t square = std::uint64_t{prime} * prime;
     if (square > upper_) {
-        return;
+        return std::nullopt;
     }
-    // The first multiple at or above the range whose cofactor is coprime to 30; smaller
+    // The first multiple at or above `from` whose cofactor is coprime to 30; smaller
     // cofactors were crossed off by smaller primes.
-    const std::uint64_t start = std::max(square, base_);
+    const std::uint64_t start = std::max(square, from);
     std::uint64_t cofactor = start / prime + (start % prime != 0 ? 1 : 0);
     cofactor += wheel::kDistanceUp[cofactor % 30];
     const DoubleWord multiple = DoubleWord{prime} * cofactor;
     if (multiple > upper_) {
-        return;
+        return std::nullopt;
     }
-    sievingPrimes_.push_back({static_cast<std::uint64_t>((multiple - base_) / 30), prime / 30,
-                              wheel::kIndexOf[prime % 30], wheel::kIndexOf[cofactor % 30]});
+    return SievingPrime{static_cast<std::uint64_t>((multiple - base_) / 30), prime / 30,
+                        wheel::kIndexOf[prime % 30], wheel::kIndexOf[cofactor % 30]};
 }
 
 bool SegmentedSieve::sieveNext() {
@@ -325,34 +385,65 @@ void SegmentedSieve::fillFromPattern(std::size_t length) {
 }
 
 void SegmentedSieve::crossOff(std::size_t length) {
-    std::uint8_t* const bytes = segment_.data();
     for (SievingPrime& p : sievingPrimes_) {
-        switch (p.residueIndex) {
-        case 0:
-            crossOffPrime<0>(bytes, length, segmentStart_, p);
-            break;
-        case 1:
-            crossOffPrime<1>(bytes, length, segmentStart_, p);
-            break;
-        case 2:
-            crossOffPrime<2>(bytes, length, segmentStart_, p);
-            break;
-        case 3:
-            crossOffPrime<3>(bytes, length, segmentStart_, p);
-            break;
-        case 4:
-            crossOffPrime<4>(bytes, length, segmentStart_, p);
-            break;
-        case 5:
-            crossOffPrime<5>(bytes, length, segmentStart_, p);
-            break;
-        case 6:
-            crossOffPrime<6>(bytes, length, segmentStart_, p);
-            break;
-        default:
-            crossOffPrime<7>(bytes, length, segmentStart_, p);
-            break;
+        crossOffOne(length, p);
+    }
+    if (streamed_) {
+        crossOffStreamed(length);
+    }
+}
+
+// The sieving primes of this segment come from a sieve of their own, one batch at a time,
+// and are placed afresh: nothing of them is kept between segments.
+void SegmentedSieve::crossOffStreamed(std::size_t length) {
+    const std::uint64_t first = base_ + 30 * segmentStart_;
+    const std::uint64_t limit = std::min(sieveLimit_, integerSquareRoot(segmentLast()));
+    if (limit < kFirstCrossingPrime) {
+        return;
+    }
+    SegmentedSieve source(kFirstCrossingPrime, limit);
+    if (!streamBatch_) {
+        streamBatch_ =
+            std::make_unique_for_overwrite<std::uint64_t[]>(source.maxPrimesPerSegment());
+    }
+    while (source.sieveNext()) {
+        const std::size_t count = source.collect(streamBatch_.get());
+        for (std::size_t i = 0; i < count; ++i) {
+            auto placed = placeSievingPrime(static_cast<std::uint32_t>(streamBatch_[i]), first);
+            if (placed) {
+                crossOffOne(length, *placed);
+            }
         }
+    }
+}
+
+void SegmentedSieve::crossOffOne(std::size_t length, SievingPrime& p) {
+    std::uint8_t* const bytes = segment_.data();
+    switch (p.residueIndex) {
+    case 0:
+        crossOffPrime<0>(bytes, length, segmentStart_, p);
+        break;
+    case 1:
+        crossOffPrime<1>(bytes, length, segmentStart_, p);
+        break;
+    case 2:
+        crossOffPrime<2>(bytes, length, segmentStart_, p);
+        break;
+    case 3:
+        crossOffPrime<3>(bytes, length, segmentStart_, p);
+        break;
+    case 4:
+        crossOffPrime<4>(bytes, length, segmentStart_, p);
+        break;
+    case 5:
+        crossOffPrime<5>(bytes, length, segmentStart_, p);
+        break;
+    case 6:
+        crossOffPrime<6>(bytes, length, segmentStart_, p);
+        break;
+    default:
+        crossOffPrime<7>(bytes, length, segmentStart_, p);
+        break;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvex::detail {
@@ -30,6 +31,8 @@ struct SievePlan {
     std::size_t maxPrimesPerSegment() const noexcept;
 
     std::uint64_t sieveLimit;
+    // The sieving primes are too many to keep: each segment generates them afresh.
+    bool streamed = false;
     std::shared_ptr<const std::vector<std::uint32_t>> primes;
 };
 
@@ -65,6 +68,10 @@ public:
 private:
     void addSievingPrimes(const std::vector<std::uint32_t>& primes);
     void addSievingPrime(std::uint32_t prime);
+    // The prime with its first multiple at or above `from` that needs crossing off, if any.
+    std::optional<SievingPrime> placeSievingPrime(std::uint32_t prime, std::uint64_t from) const;
+    void crossOffOne(std::size_t length, SievingPrime& p);
+    void crossOffStreamed(std::size_t length);
     void fillFromPattern(std::size_t length);
     void crossOff(std::size_t length);
     void maskEnds(std::size_t length);
@@ -75,6 +82,7 @@ private:
     std::uint64_t totalBytes_;
     std::uint64_t sieveLimit_;
     bool testSurvivors_;
+    bool streamed_;
     std::size_t segmentBytes_;
     std::uint64_t segmentStart_ = 0; // global byte of the current segment
     std::uint64_t nextSegmentStart_ = 0;
@@ -82,8 +90,9 @@ private:
     std::size_t countedBytes_ = 0; // of the current segment, by countUpTo
     std::uint64_t countedPrimes_ = 0;
     std::vector<SievingPrime> sievingPrimes_;
-    std::vector<std::uint8_t> segment_;        // padded with zero bytes to whole words
-    std::unique_ptr<std::uint64_t[]> scratch_; // survivors to test, when counting
+    std::vector<std::uint8_t> segment_;            // padded with zero bytes to whole words
+    std::unique_ptr<std::uint64_t[]> scratch_;     // survivors to test, when counting
+    std::unique_ptr<std::uint64_t[]> streamBatch_; // streamed sieving primes
 };
 
 } // namespace quorvex::detail

@@ -49,13 +49,24 @@ inline constexpr std::uint64_t kStreamPiecePrimes = std::uint64_t{1} << 17;
 inline constexpr std::uint64_t kPieceNumbersPerSievingPrime = 256;
 
 // Sieve or test: a range is sieved with every prime up to sqrt(upper) when that bound is
-// at most kAlwaysFullSieveLimit, or when the range is at least sqrt(upper) / kFullSieveRatio
-// wide. Otherwise it is pre-sieved up to width / kPartialSieveDivisor (within the bounds
-// below) and every survivor above the square of that bound gets the probable-prime test.
+// at most kAlwaysFullSieveLimit. Above, a cost model picks the cheapest of three ways: the
+// sieving primes kept in memory (made by a plain sieve at kMakeNanosPerNumber per number up to
+// the root, placed once at kPlaceNanosPerPrime each, and walked by every segment at
+// kWalkNanosPerPrime each); the sieving primes generated afresh for each segment of
+// kStreamedSegmentBytes (kGenerateNanosPerNumber per number up to the root, then placed), so
+// that none is kept; or a pre-sieve up to width / kPartialSieveDivisor (within the bounds
+// below) and the probable-prime test of every survivor above the square of that bound, at
+// kPrimeTestNanos for a prime and kCompositeTestNanos for a composite.
 inline constexpr std::uint64_t kAlwaysFullSieveLimit = 1U << 16;
-inline constexpr std::uint64_t kFullSieveRatio = 10;
 inline constexpr std::uint64_t kPartialSieveDivisor = 16;
 inline constexpr std::uint64_t kMinSieveLimit = 1U << 10;
+inline constexpr std::size_t kStreamedSegmentBytes = 4 * 1024 * 1024;
+inline constexpr double kMakeNanosPerNumber = 1.0;
+inline constexpr double kPlaceNanosPerPrime = 12;
+inline constexpr double kWalkNanosPerPrime = 2.5;
+inline constexpr double kGenerateNanosPerNumber = 0.5;
+inline constexpr double kPrimeTestNanos = 600;
+inline constexpr double kCompositeTestNanos = 110;
 // The largest sieving prime kept in memory (4 to 16 bytes each).
 inline constexpr std::uint64_t kMaxSieveLimit = 1U << 26;
 static_assert(kMaxSieveLimit < (std::uint64_t{1} << 32), "its square must fit in 64 bits");

@@ -111,10 +111,14 @@ TEST(PrimeRange, StrongPseudoprimesInsideTestedWindowsAreDropped) {
 // A range spanning several sieve segments (each covers millions of numbers) gives the same
 // primes as its pieces, each of which fits one segment.
 TEST(PrimeRange, WideRangesAgreeWithTheirPieces) {
-    // Fully sieved with small or large segments, and pre-sieved with tested survivors.
+    // Fully sieved with small or large segments, pre-sieved with tested survivors, and fully
+    // sieved with sieving primes made afresh for each segment (in one segment and in
+    // several), whose pieces are tested or sieved that way too.
     const std::pair<Number, Number> ranges[] = {{1'000'000'000'000ULL, 17'000'000},
                                                 {Number{1} << 44, 17'000'000},
-                                                {Number{1} << 62, 8'000'000}};
+                                                {Number{1} << 62, 8'000'000},
+                                                {10'000'000'000'000'000ULL, 40'000'000},
+                                                {Number{1} << 50, 150'000'000}};
     for (const auto& [lower, width] : ranges) {
         const List whole = primesInRange(lower, lower + width);
         List pieces;
