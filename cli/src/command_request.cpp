@@ -243,6 +243,7 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     format.addTo(app);
     bool countOnly = false;
     std::string randomCount;
+    unsigned threads = 0;
     std::array<CommandOperands, kCommands.size()> commands;
     for (std::size_t index = 0; index < kCommands.size(); ++index) {
         CommandOperands& command = commands[index];
@@ -253,6 +254,9 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
         format.addTo(*command.app);
         if (command.info->kind == CommandKind::list) {
             command.app->add_flag("-c,--count", countOnly, "Print only the number of primes");
+            command.app->add_option("-t,--threads", threads, "Threads to use (default: every core)")
+                ->type_name("N")
+                ->check(CLI::Range(1U, kMaxThreads));
         }
         if (command.info->kind == CommandKind::random) {
             command.app->add_option("-n,--number", randomCount, "How many primes to make (1)")
@@ -317,6 +321,7 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
                      : format.plain ? OutputFormat::plain
                                     : OutputFormat::sentence;
     request.countOnly = countOnly;
+    request.threads = threads;
     ParsedCommandLine parsed;
     parsed.request = std::move(request);
     return parsed;

@@ -12,24 +12,33 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvex::cli {
 
 namespace {
 
-// Counts in pieces while a progress line may show, else in one call, which is fastest.
-std::uint64_t countRange(PrimeRange range, const ListProgress& progress) {
-    if (!progress.whileCounting) {
-        return countPrimesInRange(range.lower, range.upper);
+// The threads asked for, or every core.
+unsigned threadCount(const CommandRequest& request) {
+    return request.threads != 0 ? request.threads
+                                : std::max(1U, std::thread::hardware_concurrency());
+}
+
+// Counts in pieces while a progress line may show, else in one call, which is fastest. A
+// range the engine counts without sieving takes one call either way.
+std::uint64_t countRange(PrimeRange range, const ListProgress& progress, unsigned threads) {
+    if (!progress.whileCounting || countsWithoutSieving(range.lower, range.upper)) {
+        return countPrimesInRange(range.lower, range.upper, threads);
     }
     ProgressLine line(progress.terminal, true, "counting primes,");
     const auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(range.upper)));
-    const std::uint64_t pieceWidth = std::max(kCountChunkWidth, root * kCountChunkRootFactor);
+    const std::uint64_t pieceWidth =
+        std::max(kCountChunkWidth, root * kCountChunkRootFactor) * threads;
     std::uint64_t total = 0;
     for (Number start = range.lower;;) {
         const Number end = range.upper - start < pieceWidth ? range.upper : start + pieceWidth - 1;
-        total += countPrimesInRange(start, end);
+        total += countPrimesInRange(start, end, threads);
         if (end == range.upper) {
             return total;
         }
@@ -58,33 +67,36 @@ void writeCount(AnswerWriter& answers, PrimeRange range, std::uint64_t count) {
 // the output fails; the progress line counts from the start of `whole`.
 template <typename Write>
 void streamPrimes(PrimeRange whole, Number start, ProgressLine& line, std::uint64_t foundBefore,
-                  OutputBuffer& out, Write write) {
+                  OutputBuffer& out, unsigned threads, Write write) {
     std::uint64_t found = foundBefore;
-    visitPrimesInRange(start, whole.upper, [&](std::span<const Number> batch) {
-        for (const Number prime : batch) {
-            write(prime);
-        }
-        found += batch.size();
-        line.update(rangeFraction(whole.lower, whole.upper, batch.back()), found);
-        return out.ok();
-    });
+    visitPrimesInRange(
+        start, whole.upper,
+        [&](std::span<const Number> batch) {
+            for (const Number prime : batch) {
+                write(prime);
+            }
+            found += batch.size();
+            line.update(rangeFraction(whole.lower, whole.upper, batch.back()), found);
+            return out.ok();
+        },
+        threads);
 }
 
-void writePlain(PrimeRange range, OutputBuffer& out, ProgressLine& line) {
-    streamPrimes(range, range.lower, line, 0, out, [&out](Number prime) {
+void writePlain(PrimeRange range, OutputBuffer& out, ProgressLine& line, unsigned threads) {
+    streamPrimes(range, range.lower, line, 0, out, threads, [&out](Number prime) {
         out.appendNumber(prime);
         out.endLine();
     });
 }
 
-void writeJson(PrimeRange range, OutputBuffer& out, ProgressLine& line) {
+void writeJson(PrimeRange range, OutputBuffer& out, ProgressLine& line, unsigned threads) {
     out.append("{\"from\":");
     out.appendNumber(range.lower);
     out.append(",\"to\":");
     out.appendNumber(range.upper);
     out.append(",\"primes\":[");
     std::uint64_t count = 0;
-    streamPrimes(range, range.lower, line, 0, out, [&out, &count](Number prime) {
+    streamPrimes(range, range.lower, line, 0, out, threads, [&out, &count](Number prime) {
         if (count++ != 0) {
             out.append(',');
         }
@@ -97,7 +109,7 @@ void writeJson(PrimeRange range, OutputBuffer& out, ProgressLine& line) {
 }
 
 void writeSentence(PrimeRange range, OutputBuffer& out, ProgressLine& line,
-                   const ListProgress& progress) {
+                   const ListProgress& progress, unsigned threads) {
     // Most lists are short: gather them and write the sentence in one go.
     std::vector<Number> held;
     bool overflowed = false;
@@ -115,11 +127,11 @@ void writeSentence(PrimeRange range, OutputBuffer& out, ProgressLine& line,
     }
     // A long list: the sentence starts with the count, so count first, then stream the rest.
     line.clear();
-    const std::uint64_t total = countRange(range, progress);
+    const std::uint64_t total = countRange(range, progress, threads);
     out.append(primesBetweenLeadText(range.lower, range.upper, total));
     out.append(numberListText(held));
     if (held.back() < range.upper) {
-        streamPrimes(range, held.back() + 1, line, held.size(), out, [&out](Number prime) {
+        streamPrimes(range, held.back() + 1, line, held.size(), out, threads, [&out](Number prime) {
             out.append(", ");
             out.appendNumber(prime);
         });
@@ -171,19 +183,19 @@ int runListCommand(const CommandRequest& request, AnswerWriter& answers,
         return kExitEntryRefused;
     }
     if (request.countOnly) {
-        writeCount(answers, *range, countRange(*range, progress));
+        writeCount(answers, *range, countRange(*range, progress, threadCount(request)));
         return kExitSuccess;
     }
     ProgressLine line(progress.terminal, progress.whileStreaming, "listing primes,");
     switch (answers.format()) {
     case OutputFormat::plain:
-        writePlain(*range, answers.out(), line);
+        writePlain(*range, answers.out(), line, threadCount(request));
         break;
     case OutputFormat::json:
-        writeJson(*range, answers.out(), line);
+        writeJson(*range, answers.out(), line, threadCount(request));
         break;
     case OutputFormat::sentence:
-        writeSentence(*range, answers.out(), line, progress);
+        writeSentence(*range, answers.out(), line, progress, threadCount(request));
         break;
     }
     return kExitSuccess;

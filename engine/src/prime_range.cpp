@@ -1,15 +1,21 @@
 #include "engine/prime_range.hpp"
 
+#include "prime_count.hpp"
 #include "prime_count_bound.hpp"
 #include "segmented_sieve.hpp"
 #include "tuning.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvex {
@@ -48,13 +54,136 @@ void adviseHugePages(const void* buffer, std::size_t bytes) {
     }
 }
 
+// A streamed piece waits in memory until its turn: hold about kStreamPiecePrimes primes each.
+std::uint64_t maxStreamPieceWidth(Number lower) {
+    return static_cast<std::uint64_t>(static_cast<double>(tuning::kStreamPiecePrimes) *
+                                      std::log(static_cast<double>(lower)));
+}
+
+// Sieves the pieces of [lower, upper] (lower >= 7) on `threads` threads and hands their primes
+// to the sink in order on the calling thread. At most two pieces per thread are held at once;
+// a piece waits for its slot until the one before it there has been handed over.
+class PieceStream {
+public:
+    PieceStream(Number lower, Number upper, unsigned threads)
+        : lower_(lower), upper_(upper), plan_(lower, upper),
+          width_(plan_.pieceWidth(tuning::kStreamPieceMinWidth, maxStreamPieceWidth(lower))),
+          pieces_((upper - lower) / width_ + 1), slots_(2 * std::size_t{threads}),
+          threads_(threads) {}
+
+    bool run(const PrimeBatchSink& sink) {
+        std::vector<std::jthread> workers;
+        // Declared after the workers so that it releases them before they are joined, also
+        // when the sink throws.
+        const StopOnExit stopper{*this};
+        for (unsigned i = 0; i < threads_; ++i) {
+            workers.emplace_back([this] { work(); });
+        }
+        for (std::uint64_t k = 0; k < pieces_; ++k) {
+            Slot& slot = slots_[k % slots_.size()];
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return slot.piece == k || failure_; });
+                if (failure_) {
+                    std::rethrow_exception(failure_);
+                }
+            }
+            if (!slot.primes.empty() && !sink(std::span<const Number>(slot.primes))) {
+                return false;
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                slot.piece = kNoPiece;
+                delivered_ = k + 1;
+            }
+            changed_.notify_all();
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::uint64_t kNoPiece = ~std::uint64_t{0};
+
+    struct Slot {
+        std::vector<Number> primes;
+        std::uint64_t piece = kNoPiece; // the piece whose primes are ready here
+    };
+
+    struct StopOnExit {
+        PieceStream& stream;
+        ~StopOnExit() {
+            {
+                const std::lock_guard lock(stream.mutex_);
+                stream.stopped_ = true;
+            }
+            stream.changed_.notify_all();
+        }
+    };
+
+    void work() {
+        // Not zero-filled: only the pages that primes are written to get touched.
+        const auto batch = std::make_unique_for_overwrite<Number[]>(plan_.maxPrimesPerSegment());
+        for (;;) {
+            std::uint64_t k = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stopped_ || next_ >= pieces_ || next_ < delivered_ + slots_.size();
+                });
+                if (stopped_ || next_ >= pieces_) {
+                    return;
+                }
+                k = next_++;
+            }
+            Slot& slot = slots_[k % slots_.size()];
+            try {
+                sievePiece(k, batch.get(), slot.primes);
+            } catch (...) {
+                const std::lock_guard lock(mutex_);
+                failure_ = std::current_exception();
+                changed_.notify_all();
+                return;
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                slot.piece = k;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    void sievePiece(std::uint64_t k, Number* batch, std::vector<Number>& primes) const {
+        const Number start = lower_ + k * width_;
+        detail::SegmentedSieve sieve(start, upper_ - start < width_ ? upper_ : start + width_ - 1,
+                                     plan_);
+        primes.clear();
+        while (sieve.sieveNext()) {
+            primes.insert(primes.end(), batch, batch + sieve.collect(batch));
+        }
+    }
+
+    Number lower_;
+    Number upper_;
+    detail::SievePlan plan_;
+    std::uint64_t width_;
+    std::uint64_t pieces_;
+    std::vector<Slot> slots_;
+    unsigned threads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::uint64_t next_ = 0;      // the next piece a worker takes
+    std::uint64_t delivered_ = 0; // pieces handed to the sink
+    bool stopped_ = false;
+    std::exception_ptr failure_;
+};
+
 } // namespace
 
 TooManyPrimesError::TooManyPrimesError(std::uint64_t approximateCount)
     : std::runtime_error("too many primes to list: about " + std::to_string(approximateCount)),
       approximateCount_(approximateCount) {}
 
-bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink) {
+bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, unsigned threads) {
     if (lower > upper) {
         return true;
     }
@@ -63,6 +192,9 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink) 
     }
     if (upper < kFirstWheelNumber) {
         return true;
+    }
+    if (threads > 1) {
+        return PieceStream(std::max(lower, kFirstWheelNumber), upper, threads).run(sink);
     }
     detail::SegmentedSieve sieve(std::max(lower, kFirstWheelNumber), upper);
     // Not zero-filled: only the pages that primes are written to get touched.
@@ -76,19 +208,15 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink) 
     return true;
 }
 
-std::uint64_t countPrimesInRange(Number lower, Number upper) {
+std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads) {
     if (lower > upper) {
         return 0;
     }
-    std::uint64_t total = primesBelowWheel(lower, upper).size();
-    if (upper < kFirstWheelNumber) {
-        return total;
-    }
-    detail::SegmentedSieve sieve(std::max(lower, kFirstWheelNumber), upper);
-    while (sieve.sieveNext()) {
-        total += sieve.count();
-    }
-    return total;
+    return (lower <= 1 && upper >= 1 ? 1 : 0) + detail::countPrimes(lower, upper, threads);
+}
+
+bool countsWithoutSieving(Number lower, Number upper) noexcept {
+    return lower <= upper && detail::countsCombinatorially(lower, upper);
 }
 
 std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token stop) {
@@ -96,9 +224,15 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
         return {};
     }
     // Refuse before allocating: the bound is safe, so a list that would fit is never refused
-    // for being too long, only for exceeding the budget.
-    const std::uint64_t bound = detail::primeCountUpperBound(lower, upper);
-    if (bound > listMemoryBudget() / sizeof(Number)) {
+    // for being too long, only for exceeding the budget. Where counting exactly is quick,
+    // the refusal names the exact count.
+    std::uint64_t bound = detail::primeCountUpperBound(lower, upper);
+    const std::uint64_t budget = listMemoryBudget() / sizeof(Number);
+    if (bound > budget && upper <= tuning::kExactRefusalCountLimit &&
+        countsWithoutSieving(lower, upper)) {
+        bound = countPrimesInRange(lower, upper);
+    }
+    if (bound > budget) {
         throw TooManyPrimesError(bound);
     }
     try {

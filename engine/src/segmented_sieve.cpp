@@ -1,6 +1,7 @@
 #include "segmented_sieve.hpp"
 
 #include "montgomery.hpp"
+#include "popcount_clones.hpp"
 #include "probable_prime.hpp"
 #include "small_primes.hpp"
 #include "tuning.hpp"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace quorvex::detail {
@@ -104,15 +106,74 @@ constexpr std::array<std::uint8_t, 64> makeBitValues() {
 }
 constexpr auto kBitValues = makeBitValues();
 
-std::uint64_t chooseSieveLimit(std::uint64_t lower, std::uint64_t upper) {
-    const std::uint64_t root = integerSquareRoot(upper);
-    const std::uint64_t width = upper - lower;
-    if (root <= tuning::kAlwaysFullSieveLimit ||
-        (root <= tuning::kMaxSieveLimit && width >= root / tuning::kFullSieveRatio)) {
-        return root;
+// The bits of a sieve byte whose residue is at most r.
+constexpr std::array<std::uint8_t, 30> makeUpToMasks() {
+    std::array<std::uint8_t, 30> masks{};
+    for (std::size_t r = 0; r < 30; ++r) {
+        for (std::size_t j = 0; j < 8; ++j) {
+            if (kResidues[j] <= r) {
+                masks[r] = static_cast<std::uint8_t>(masks[r] | (1U << j));
+            }
+        }
     }
+    return masks;
+}
+constexpr auto kUpToMasks = makeUpToMasks();
+
+std::uint64_t partialSieveLimit(std::uint64_t root, std::uint64_t width) {
     const std::uint64_t cap = std::min(root, tuning::kMaxSieveLimit);
     return std::clamp(width / tuning::kPartialSieveDivisor, tuning::kMinSieveLimit, cap);
+}
+
+// The three ways to sieve [lower, upper] and what each costs, in nanoseconds measured on
+// the reference machine: every prime up to the root kept in memory (made once, walked by
+// every segment), the same primes generated afresh for each (larger) segment, or fewer
+// primes and a test of the survivors. The crossing off that all three share is left out.
+struct SieveCosts {
+    double stored;
+    double streamed;
+    double tested;
+};
+
+SieveCosts sieveCosts(std::uint64_t lower, std::uint64_t upper) {
+    const std::uint64_t root = integerSquareRoot(upper);
+    const auto rootNumbers = static_cast<double>(root);
+    const auto width = static_cast<double>(upper - lower) + 1;
+    const double sievingPrimes = rootNumbers / std::log(rootNumbers);
+    const std::size_t storedSegment = root <= tuning::kLargeSegmentSieveLimit
+                                          ? tuning::kSegmentBytesSmall
+                                          : tuning::kSegmentBytesLarge;
+    const double storedSegments = std::ceil(width / (30.0 * static_cast<double>(storedSegment)));
+    const double streamedSegments =
+        std::ceil(width / (30.0 * static_cast<double>(tuning::kStreamedSegmentBytes)));
+    const double placing = sievingPrimes * tuning::kPlaceNanosPerPrime;
+    const double stored = rootNumbers * tuning::kMakeNanosPerNumber + placing +
+                          storedSegments * sievingPrimes * tuning::kWalkNanosPerPrime;
+    const double streamed =
+        streamedSegments * (rootNumbers * tuning::kGenerateNanosPerNumber + placing);
+    const auto limit = static_cast<double>(partialSieveLimit(root, upper - lower));
+    const double primes = width / std::log(static_cast<double>(upper));
+    const double survivors = std::max(primes, width * 0.5615 / std::log(limit));
+    const double tested =
+        primes * tuning::kPrimeTestNanos + (survivors - primes) * tuning::kCompositeTestNanos;
+    return {root <= tuning::kMaxSieveLimit ? stored : HUGE_VAL, streamed, tested};
+}
+
+struct SieveChoice {
+    std::uint64_t limit;
+    bool streamed;
+};
+
+SieveChoice chooseSieve(std::uint64_t lower, std::uint64_t upper) {
+    const std::uint64_t root = integerSquareRoot(upper);
+    if (root <= tuning::kAlwaysFullSieveLimit) {
+        return {root, false};
+    }
+    const SieveCosts costs = sieveCosts(lower, upper);
+    if (costs.tested < std::min(costs.stored, costs.streamed)) {
+        return {partialSieveLimit(root, upper - lower), false};
+    }
+    return {root, costs.streamed < costs.stored};
 }
 
 // The odd primes up to limit (> 2^16), by a plain sieve of odd numbers.
@@ -182,54 +243,102 @@ void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmen
     p.wheelIndex = static_cast<std::uint8_t>(j);
 }
 
-SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
-    : lower_(lower), upper_(upper), base_(lower - lower % 30),
-      totalBytes_((upper - base_) / 30 + 1), sieveLimit_(chooseSieveLimit(lower, upper)),
-      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)),
-      segmentBytes_(sieveLimit_ <= tuning::kLargeSegmentSieveLimit ? tuning::kSegmentBytesSmall
-                                                                   : tuning::kSegmentBytesLarge) {
-    segmentBytes_ = std::min<std::uint64_t>(segmentBytes_, (totalBytes_ + 7) / 8 * 8);
-    segment_.assign(segmentBytes_ + 8, 0);
-    addSievingPrimes();
-}
-
-void SegmentedSieve::addSievingPrimes() {
-    if (sieveLimit_ < tuning::kSmallPrimeBound) {
+SievePlan::SievePlan(std::uint64_t lower, std::uint64_t upper) {
+    const SieveChoice choice = chooseSieve(lower, upper);
+    sieveLimit = choice.limit;
+    streamed = choice.streamed;
+    std::vector<std::uint32_t> crossing;
+    if (streamed) {
+        // Generated segment by segment instead.
+    } else if (sieveLimit < tuning::kSmallPrimeBound) {
         for (const SmallPrime& p : kSmallPrimes) {
-            if (p.prime > sieveLimit_) {
+            if (p.prime > sieveLimit) {
                 break;
             }
             if (p.prime >= kFirstCrossingPrime) {
-                addSievingPrime(p.prime);
+                crossing.push_back(p.prime);
             }
         }
-        return;
+    } else {
+        crossing = oddPrimesUpTo(sieveLimit);
+        crossing.erase(crossing.begin(),
+                       std::lower_bound(crossing.begin(), crossing.end(), kFirstCrossingPrime));
     }
-    const std::vector<std::uint32_t> primes = oddPrimesUpTo(sieveLimit_);
+    primes = std::make_shared<const std::vector<std::uint32_t>>(std::move(crossing));
+}
+
+namespace {
+
+std::size_t segmentBytesFor(const SievePlan& plan) {
+    if (plan.streamed) {
+        return tuning::kStreamedSegmentBytes;
+    }
+    return plan.sieveLimit <= tuning::kLargeSegmentSieveLimit ? tuning::kSegmentBytesSmall
+                                                              : tuning::kSegmentBytesLarge;
+}
+
+} // namespace
+
+std::uint64_t SievePlan::pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept {
+    return std::max<std::uint64_t>(
+        minWidth,
+        std::min<std::uint64_t>(primes->size() * tuning::kPieceNumbersPerSievingPrime, maxWidth));
+}
+
+std::uint64_t SievePlan::segmentNumbers() const noexcept {
+    return 30 * segmentBytesFor(*this);
+}
+
+std::size_t SievePlan::maxPrimesPerSegment() const noexcept {
+    return segmentBytesFor(*this) * 8;
+}
+
+SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
+    : SegmentedSieve(lower, upper, SievePlan(lower, upper)) {}
+
+SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan)
+    : lower_(lower), upper_(upper), base_(lower - lower % 30),
+      totalBytes_((upper - base_) / 30 + 1), sieveLimit_(plan.sieveLimit),
+      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)), streamed_(plan.streamed),
+      segmentBytes_(segmentBytesFor(plan)) {
+    segmentBytes_ = std::min<std::uint64_t>(segmentBytes_, (totalBytes_ + 7) / 8 * 8);
+    segment_.assign(segmentBytes_ + 8, 0);
+    addSievingPrimes(*plan.primes);
+}
+
+void SegmentedSieve::addSievingPrimes(const std::vector<std::uint32_t>& primes) {
     sievingPrimes_.reserve(primes.size());
     for (const std::uint32_t prime : primes) {
-        if (prime >= kFirstCrossingPrime) {
-            addSievingPrime(prime);
+        if (std::uint64_t{prime} * prime > upper_) {
+            break; // as are all after it
         }
+        addSievingPrime(prime);
     }
 }
 
 void SegmentedSieve::addSievingPrime(std::uint32_t prime) {
+    if (const auto placed = placeSievingPrime(prime, base_)) {
+        sievingPrimes_.push_back(*placed);
+    }
+}
+
+std::optional<SegmentedSieve::SievingPrime>
+SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t from) const {
     const std::uint64_t square = std::uint64_t{prime} * prime;
     if (square > upper_) {
-        return;
+        return std::nullopt;
     }
-    // The first multiple at or above the range whose cofactor is coprime to 30; smaller
+    // The first multiple at or above `from` whose cofactor is coprime to 30; smaller
     // cofactors were crossed off by smaller primes.
-    const std::uint64_t start = std::max(square, base_);
+    const std::uint64_t start = std::max(square, from);
     std::uint64_t cofactor = start / prime + (start % prime != 0 ? 1 : 0);
     cofactor += wheel::kDistanceUp[cofactor % 30];
     const DoubleWord multiple = DoubleWord{prime} * cofactor;
     if (multiple > upper_) {
-        return;
+        return std::nullopt;
     }
-    sievingPrimes_.push_back({static_cast<std::uint64_t>((multiple - base_) / 30), prime / 30,
-                              wheel::kIndexOf[prime % 30], wheel::kIndexOf[cofactor % 30]});
+    return SievingPrime{static_cast<std::uint64_t>((multiple - base_) / 30), prime / 30,
+                        wheel::kIndexOf[prime % 30], wheel::kIndexOf[cofactor % 30]};
 }
 
 bool SegmentedSieve::sieveNext() {
@@ -240,6 +349,8 @@ bool SegmentedSieve::sieveNext() {
     segmentLength_ = static_cast<std::size_t>(
         std::min<std::uint64_t>(segmentBytes_, totalBytes_ - segmentStart_));
     nextSegmentStart_ += segmentLength_;
+    countedBytes_ = 0;
+    countedPrimes_ = 0;
     fillFromPattern(segmentLength_);
     crossOff(segmentLength_);
     maskEnds(segmentLength_);
@@ -274,34 +385,65 @@ void SegmentedSieve::fillFromPattern(std::size_t length) {
 }
 
 void SegmentedSieve::crossOff(std::size_t length) {
-    std::uint8_t* const bytes = segment_.data();
     for (SievingPrime& p : sievingPrimes_) {
-        switch (p.residueIndex) {
-        case 0:
-            crossOffPrime<0>(bytes, length, segmentStart_, p);
-            break;
-        case 1:
-            crossOffPrime<1>(bytes, length, segmentStart_, p);
-            break;
-        case 2:
-            crossOffPrime<2>(bytes, length, segmentStart_, p);
-            break;
-        case 3:
-            crossOffPrime<3>(bytes, length, segmentStart_, p);
-            break;
-        case 4:
-            crossOffPrime<4>(bytes, length, segmentStart_, p);
-            break;
-        case 5:
-            crossOffPrime<5>(bytes, length, segmentStart_, p);
-            break;
-        case 6:
-            crossOffPrime<6>(bytes, length, segmentStart_, p);
-            break;
-        default:
-            crossOffPrime<7>(bytes, length, segmentStart_, p);
-            break;
+        crossOffOne(length, p);
+    }
+    if (streamed_) {
+        crossOffStreamed(length);
+    }
+}
+
+// The sieving primes of this segment come from a sieve of their own, one batch at a time,
+// and are placed afresh: nothing of them is kept between segments.
+void SegmentedSieve::crossOffStreamed(std::size_t length) {
+    const std::uint64_t first = base_ + 30 * segmentStart_;
+    const std::uint64_t limit = std::min(sieveLimit_, integerSquareRoot(segmentLast()));
+    if (limit < kFirstCrossingPrime) {
+        return;
+    }
+    SegmentedSieve source(kFirstCrossingPrime, limit);
+    if (!streamBatch_) {
+        streamBatch_ =
+            std::make_unique_for_overwrite<std::uint64_t[]>(source.maxPrimesPerSegment());
+    }
+    while (source.sieveNext()) {
+        const std::size_t count = source.collect(streamBatch_.get());
+        for (std::size_t i = 0; i < count; ++i) {
+            auto placed = placeSievingPrime(static_cast<std::uint32_t>(streamBatch_[i]), first);
+            if (placed) {
+                crossOffOne(length, *placed);
+            }
         }
+    }
+}
+
+void SegmentedSieve::crossOffOne(std::size_t length, SievingPrime& p) {
+    std::uint8_t* const bytes = segment_.data();
+    switch (p.residueIndex) {
+    case 0:
+        crossOffPrime<0>(bytes, length, segmentStart_, p);
+        break;
+    case 1:
+        crossOffPrime<1>(bytes, length, segmentStart_, p);
+        break;
+    case 2:
+        crossOffPrime<2>(bytes, length, segmentStart_, p);
+        break;
+    case 3:
+        crossOffPrime<3>(bytes, length, segmentStart_, p);
+        break;
+    case 4:
+        crossOffPrime<4>(bytes, length, segmentStart_, p);
+        break;
+    case 5:
+        crossOffPrime<5>(bytes, length, segmentStart_, p);
+        break;
+    case 6:
+        crossOffPrime<6>(bytes, length, segmentStart_, p);
+        break;
+    default:
+        crossOffPrime<7>(bytes, length, segmentStart_, p);
+        break;
     }
 }
 
@@ -323,7 +465,7 @@ void SegmentedSieve::maskEnds(std::size_t length) {
     }
 }
 
-std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
+QUORVEX_POPCOUNT_CLONES std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
     std::size_t count = 0;
     const std::size_t words = (segmentLength_ + 7) / 8;
     for (std::size_t w = 0; w < words; ++w) {
@@ -345,7 +487,7 @@ std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
     return untested + keepBailliePswPrimes(out + untested, count - untested);
 }
 
-std::uint64_t SegmentedSieve::count() {
+QUORVEX_POPCOUNT_CLONES std::uint64_t SegmentedSieve::count() {
     if (testSurvivors_) {
         if (!scratch_) {
             scratch_ = std::make_unique_for_overwrite<std::uint64_t[]>(maxPrimesPerSegment());
@@ -360,6 +502,36 @@ std::uint64_t SegmentedSieve::count() {
         total += static_cast<std::uint64_t>(std::popcount(bits));
     }
     return total;
+}
+
+QUORVEX_POPCOUNT_CLONES std::uint64_t SegmentedSieve::countUpTo(std::uint64_t n) {
+    if (n < base_ || (n - base_) / 30 < segmentStart_) {
+        return 0;
+    }
+    const std::uint64_t byte = (n - base_) / 30 - segmentStart_;
+    const std::size_t whole =
+        static_cast<std::size_t>(std::min<std::uint64_t>(byte, segmentLength_));
+    // Calls come with ascending n, so the whole bytes counted last time are counted once.
+    for (; countedBytes_ + 8 <= whole; countedBytes_ += 8) {
+        std::uint64_t bits;
+        std::memcpy(&bits, segment_.data() + countedBytes_, 8);
+        countedPrimes_ += static_cast<std::uint64_t>(std::popcount(bits));
+    }
+    for (; countedBytes_ < whole; ++countedBytes_) {
+        countedPrimes_ += static_cast<std::uint64_t>(std::popcount(segment_[countedBytes_]));
+    }
+    if (byte >= segmentLength_) {
+        return countedPrimes_;
+    }
+    const auto lastByte = static_cast<std::uint8_t>(segment_[whole] & kUpToMasks[(n - base_) % 30]);
+    return countedPrimes_ + static_cast<std::uint64_t>(std::popcount(lastByte));
+}
+
+std::uint64_t SegmentedSieve::segmentLast() const noexcept {
+    if (segmentStart_ + segmentLength_ >= totalBytes_) {
+        return upper_;
+    }
+    return base_ + 30 * (segmentStart_ + segmentLength_) - 1;
 }
 
 } // namespace quorvex::detail

@@ -268,14 +268,28 @@ TEST(ListCommandTest, CountOnly) {
 }
 
 TEST(ListCommandTest, CountingInPiecesForTheProgressLineGivesTheSameCount) {
-    // Standard error on a terminal makes the count go piece by piece; this range takes
-    // several pieces, with an end that falls inside the last one.
+    // Standard error on a terminal makes a sieved count go piece by piece; this range is
+    // narrow for its height, so it is sieved, and it takes several pieces, with an end that
+    // falls inside the last one.
     StringInput in("");
     StringOutput out;
     StringOutput err(true);
-    const std::vector<std::string> arguments{"list", "--count", "300000007", "5"};
+    const std::vector<std::string> arguments{"list",          "--count", "1000000000000",
+                                             "1000300000007", "-t",      "1"};
     ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
-    EXPECT_EQ(out.text(), std::to_string(countPrimesInRange(5, 300000007)) + "\n");
+    EXPECT_EQ(out.text(),
+              std::to_string(countPrimesInRange(1'000'000'000'000ULL, 1'000'300'000'007ULL)) +
+                  "\n");
+}
+
+TEST(ListCommandTest, ThreadsChangeNeitherTheListNorTheCount) {
+    const RunResult one = runQuorvex({"list", "--plain", "-t", "1", "1000000000", "1030000000"});
+    const RunResult three =
+        runQuorvex({"list", "--plain", "--threads", "3", "1000000000", "1030000000"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_GT(one.out.size(), 10'000'000U);
+    EXPECT_EQ(three.out, one.out);
+    EXPECT_EQ(runQuorvex({"list", "--count", "-t", "2", "1", "10000000000"}).out, "455052512\n");
 }
 
 TEST(ListCommandTest, OneNumberListsFromOneAndEitherEndMayBeAnExpression) {
@@ -386,7 +400,11 @@ TEST(UsageTest, UsageErrorsExitTwoWithAHint) {
                                                       {"list"},
                                                       {"list", "1", "2", "3"},
                                                       {"--json"},
-                                                      {"random", "3", "4"}};
+                                                      {"random", "3", "4"},
+                                                      {"list", "-t", "0", "1", "9"},
+                                                      {"list", "--threads", "x", "1", "9"},
+                                                      {"check", "-t", "2", "5"}};
+
     for (const auto& arguments : cases) {
         const RunResult result = runQuorvex(arguments);
         EXPECT_EQ(result.status, 2) << arguments.front();

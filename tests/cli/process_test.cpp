@@ -372,8 +372,9 @@ TEST(QuorvexProcessTest, PlainFactorsMatchCoreutilsFactorByteForByte) {
 }
 
 TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
-    // Counted in small pieces, so the bar moves as soon as the first second has passed.
-    QuorvexProcess process({"list", "--count", "1", "1e12"}, {.errorOnTerminal = true});
+    // A window narrow for its height is sieved, in small pieces, so the bar moves as soon as
+    // the first second has passed (a wide range would be counted without sieving at once).
+    QuorvexProcess process({"list", "--count", "1e15", "1e15+5e10"}, {.errorOnTerminal = true});
     process.readErrorUntil("left (Ctrl-C stops)");
     ASSERT_FALSE(process.timedOut()) << process.err();
     EXPECT_TRUE(process.err().starts_with("\r\033[Kquorvex: counting primes, [")) << process.err();

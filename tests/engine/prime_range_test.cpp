@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
 #include <stop_token>
+#include <thread>
 
 namespace quorvex {
 namespace {
@@ -109,10 +111,14 @@ TEST(PrimeRange, StrongPseudoprimesInsideTestedWindowsAreDropped) {
 // A range spanning several sieve segments (each covers millions of numbers) gives the same
 // primes as its pieces, each of which fits one segment.
 TEST(PrimeRange, WideRangesAgreeWithTheirPieces) {
-    // Fully sieved with small or large segments, and pre-sieved with tested survivors.
+    // Fully sieved with small or large segments, pre-sieved with tested survivors, and fully
+    // sieved with sieving primes made afresh for each segment (in one segment and in
+    // several), whose pieces are tested or sieved that way too.
     const std::pair<Number, Number> ranges[] = {{1'000'000'000'000ULL, 17'000'000},
                                                 {Number{1} << 44, 17'000'000},
-                                                {Number{1} << 62, 8'000'000}};
+                                                {Number{1} << 62, 8'000'000},
+                                                {10'000'000'000'000'000ULL, 40'000'000},
+                                                {Number{1} << 50, 150'000'000}};
     for (const auto& [lower, width] : ranges) {
         const List whole = primesInRange(lower, lower + width);
         List pieces;
@@ -157,6 +163,66 @@ TEST(PrimeRange, VisitDeliversAscendingBatches) {
     EXPECT_EQ(total, countPrimesInRange(1'000'000'000, 1'050'000'000));
 }
 
+// Several threads sieve pieces ahead; the sink must still see the very same batches' primes,
+// in order, on the calling thread, and counts must not depend on the thread count.
+struct ThreadedCase {
+    Number lower;
+    Number upper;
+};
+
+class ThreadedRange : public testing::TestWithParam<ThreadedCase> {};
+
+TEST_P(ThreadedRange, StreamAndCountDoNotDependOnThreads) {
+    const auto [lower, upper] = GetParam();
+    List single;
+    visitPrimesInRange(lower, upper, [&](std::span<const Number> batch) {
+        single.insert(single.end(), batch.begin(), batch.end());
+        return true;
+    });
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const unsigned threads : {2U, 3U, 5U}) {
+        List streamed;
+        bool onCaller = true;
+        EXPECT_TRUE(visitPrimesInRange(
+            lower, upper,
+            [&](std::span<const Number> batch) {
+                onCaller = onCaller && std::this_thread::get_id() == caller;
+                streamed.insert(streamed.end(), batch.begin(), batch.end());
+                return true;
+            },
+            threads));
+        EXPECT_TRUE(onCaller) << threads;
+        EXPECT_EQ(streamed, single) << threads;
+        EXPECT_EQ(countPrimesInRange(lower, upper, threads), single.size()) << threads;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ThreadedRange,
+                         testing::Values(ThreadedCase{0, 40'000'000}, ThreadedCase{5, 3'000'000},
+                                         ThreadedCase{1'000'000'000'000ULL, 1'000'070'000'000ULL},
+                                         ThreadedCase{(Number{1} << 62) - 9'000'000,
+                                                      (Number{1} << 62) + 9'000'000},
+                                         ThreadedCase{kHighestNumber - 2'000'000, kHighestNumber}));
+
+TEST(PrimeRange, ThreadedCountOfAWideSievedRangeMatchesOneThread) {
+    const Number lower = 1'000'000'000'000ULL;
+    const Number upper = lower + 300'000'000;
+    const std::uint64_t one = countPrimesInRange(lower, upper, 1);
+    EXPECT_EQ(countPrimesInRange(lower, upper, 2), one);
+    EXPECT_EQ(countPrimesInRange(lower, upper, 7), one);
+}
+
+TEST(PrimeRange, ThreadedVisitStopsAndPassesOnTheSinksException) {
+    int batches = 0;
+    EXPECT_FALSE(visitPrimesInRange(
+        1, 200'000'000, [&](std::span<const Number>) { return ++batches < 3; }, 3));
+    EXPECT_EQ(batches, 3);
+    EXPECT_THROW(visitPrimesInRange(
+                     1, 200'000'000,
+                     [](std::span<const Number>) -> bool { throw std::runtime_error("full"); }, 2),
+                 std::runtime_error);
+}
+
 TEST(PrimeRange, HugeListIsRefusedWithoutBuildingIt) {
     const std::uint64_t before = testing_support::allocatedBytes();
     try {
@@ -182,6 +248,15 @@ TEST(PrimeRange, ARequestedStopEndsTheListEarlyWithAPrefix) {
     EXPECT_TRUE(std::equal(stopped.begin(), stopped.end(), full.begin()));
     // A stop that is never requested changes nothing.
     EXPECT_EQ(primesInRange(1, 10'000'000, std::stop_source().get_token()), full);
+}
+
+TEST(PrimeRange, ARefusedListThatIsQuickToCountNamesTheExactCount) {
+    try {
+        (void)primesInRange(0, 10'000'000'000'000ULL);
+        FAIL() << "expected TooManyPrimesError";
+    } catch (const TooManyPrimesError& error) {
+        EXPECT_EQ(error.approximateCount(), 346'065'536'840ULL); // pi(10^13) and 1
+    }
 }
 
 } // namespace

@@ -30,6 +30,9 @@ inline constexpr std::size_t kListSentenceBufferLimit = 1 << 16;
 inline constexpr std::uint64_t kCountChunkWidth = std::uint64_t{1} << 26;
 inline constexpr std::uint64_t kCountChunkRootFactor = 16;
 
+// `list --threads` accepts up to this many.
+inline constexpr unsigned kMaxThreads = 1024;
+
 // Work shorter than this shows no progress line.
 inline constexpr std::chrono::milliseconds kProgressDelay{1000};
 

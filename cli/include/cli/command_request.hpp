@@ -27,6 +27,7 @@ struct CommandRequest {
     CommandKind kind = CommandKind::check;
     OutputFormat format = OutputFormat::sentence;
     bool countOnly = false; // list --count
+    unsigned threads = 0;   // list --threads; 0 uses every core
     // random: the digit count asked for; no value draws one for each prime.
     std::optional<int> digitCount;
     // random: how many primes to make.

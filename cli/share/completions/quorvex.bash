@@ -25,7 +25,7 @@ _quorvex() {
         fi
         ;;
     list)
-        [[ $cur == -* ]] && mapfile -t COMPREPLY < <(compgen -W "$formats -c --count --" -- "$cur")
+        [[ $cur == -* ]] && mapfile -t COMPREPLY < <(compgen -W "$formats -c --count -t --threads --" -- "$cur")
         ;;
     random)
         [[ $prev == -n || $prev == --number ]] && return

@@ -13,5 +13,6 @@ complete -c quorvex -s j -l json -d 'One JSON object per result'
 complete -c quorvex -s p -l plain -d "Plain 'N: answer' lines"
 complete -c quorvex -s h -l help -d 'Show the options'
 complete -c quorvex -n '__fish_seen_subcommand_from list' -s c -l count -d 'Print only the number of primes'
+complete -c quorvex -n '__fish_seen_subcommand_from list' -s t -l threads -x -d 'Threads to use (default: every core)'
 complete -c quorvex -n '__fish_seen_subcommand_from random' -s n -l number -x -d 'How many primes to make'
 complete -c quorvex -n '__fish_seen_subcommand_from random' -a '(seq 1 20)' -d 'digit count'

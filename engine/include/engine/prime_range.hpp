@@ -15,13 +15,21 @@ namespace quorvex {
 using PrimeBatchSink = std::function<bool(std::span<const Number>)>;
 
 // Walks every prime of [lower, upper] (1 included) in order, in working memory of
-// O(sqrt(upper)). Returns false when the sink stopped it.
-bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink);
+// O(sqrt(upper)). Returns false when the sink stopped it. With `threads` above 1, that many
+// threads sieve pieces of the range ahead while the sink, always called on the calling
+// thread and in the same order, takes the finished ones.
+bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink,
+                        unsigned threads = 1);
 
-// The number of primes of [lower, upper], 1 included.
-std::uint64_t countPrimesInRange(Number lower, Number upper);
+// The number of primes of [lower, upper], 1 included, on up to `threads` threads.
+std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads = 1);
 
-// Thrown by primesInRange when the list cannot be held in memory.
+// Whether countPrimesInRange answers [lower, upper] without sieving it (by a formula whose
+// cost grows as upper^(2/3)), so that it is quick for its width.
+bool countsWithoutSieving(Number lower, Number upper) noexcept;
+
+// Thrown by primesInRange when the list cannot be held in memory, with the exact count of
+// primes where that is quick to find, else an upper bound close to it.
 class TooManyPrimesError : public std::runtime_error {
 public:
     explicit TooManyPrimesError(std::uint64_t approximateCount);

@@ -1,0 +1,10 @@
+#pragma once
+
+// The baseline x86-64 has no popcount instruction, and the library call that replaces it
+// costs several times the counting loops it sits in. Functions marked with this are built
+// twice, with and without the instruction, and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__POPCNT__)
+#define QUORVEX_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define QUORVEX_POPCOUNT_CLONES
+#endif

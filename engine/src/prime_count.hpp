@@ -1,0 +1,24 @@
+#pragma once
+
+// Counting primes without listing them: a sieve for narrow ranges and the combinatorial
+// method of Lagarias, Miller and Odlyzko for pi(x) on wide ones.
+
+#include <cstdint>
+
+namespace quorvex::detail {
+
+// The primes of [lower, upper] (1 not counted), by sieving the range.
+std::uint64_t sievePrimeCount(std::uint64_t lower, std::uint64_t upper);
+
+// pi(x), the number of primes up to x (1 not counted), by the combinatorial method; exact
+// for x up to kMaxCombinatorialCount.
+std::uint64_t primePi(std::uint64_t x);
+
+// The primes of [lower, upper] (1 not counted) by whichever of the two costs less, on up to
+// `threads` threads.
+std::uint64_t countPrimes(std::uint64_t lower, std::uint64_t upper, unsigned threads);
+
+// Whether countPrimes answers [lower, upper] by the combinatorial method.
+bool countsCombinatorially(std::uint64_t lower, std::uint64_t upper) noexcept;
+
+} // namespace quorvex::detail
