@@ -2,11 +2,13 @@
 
 #include "app/application_main.hpp"
 #include "app/launch_arguments.hpp"
+#include "platform/dispatch_queue.hpp"
 #include "platform/ui_application.hpp"
 #include "terminal/desktop_url_opener.hpp"
 #include "terminal/document_file_saver.hpp"
 #include "terminal/event_loop.hpp"
 #include "terminal/system_pasteboard.hpp"
+#include "terminal/terminal_config.hpp"
 #include "terminal/terminal_display_sleep.hpp"
 #include "terminal/xdg_mail_service.hpp"
 
@@ -68,12 +70,16 @@ int runTerminalApplication(int argc, char** argv) {
                    stderr);
         return 1;
     }
+    int status = 1;
     try {
-        return run(std::move(arguments));
+        status = run(std::move(arguments));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvex: %s\n", error.what());
-        return 1;
     }
+    // The terminal is the user's again; a calculation still running ends before main does.
+    DispatchQueue::finishSerialQueues(
+        std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs));
+    return status;
 }
 
 } // namespace quorvex

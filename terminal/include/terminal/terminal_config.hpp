@@ -31,4 +31,8 @@ inline constexpr int kAnimationFrameMs = 100;
 // bounded so blocks that keep submitting blocks cannot hold the screen.
 inline constexpr int kMaxMainQueueTurnsPerFrame = 64;
 
+// Milliseconds the application waits, after the terminal is restored, for a calculation still
+// running on its worker to end, so no worker outlives main.
+inline constexpr int kWorkFinishBoundMs = 5000;
+
 } // namespace quorvex::terminal_config
