@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -35,6 +37,11 @@ int nicenessOf(DispatchQoS qos) {
 
 bool isMainThread() {
     return std::this_thread::get_id() == kMainThreadId;
+}
+
+void failProgrammerCheck(const char* error, const char* file, int line) {
+    std::fprintf(stderr, "quorvex: programmer error: %s (%s:%d)\n", error, file, line);
+    std::abort();
 }
 
 // One serial queue's blocks and worker. The worker holds this state, so the queue's handle

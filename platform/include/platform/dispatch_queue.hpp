@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/programmer_checks.hpp"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -67,8 +69,5 @@ private:
     DispatchQoS qos_ = DispatchQoS::unspecified;
     std::shared_ptr<SerialState> state_;
 };
-
-// True on the process's main thread, the one that runs the main queue and every toolkit call.
-bool isMainThread();
 
 } // namespace quorvex
