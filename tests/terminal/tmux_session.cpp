@@ -108,6 +108,25 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
     }
 }
 
+void TmuxSession::sendBytes(const std::string& bytes) {
+    std::vector<std::string> command{"send-keys", "-t", "e2e", "-H"};
+    for (const char byte : bytes) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        const auto value = static_cast<unsigned char>(byte);
+        command.push_back({kDigits[value >> 4U], kDigits[value & 0xFU]});
+    }
+    tmux(command);
+}
+
+void TmuxSession::paste(const std::string& text, bool bracketed) {
+    tmux({"set-buffer", "-b", "pasted", "--", text});
+    std::vector<std::string> command{"paste-buffer", "-d", "-b", "pasted", "-t", "e2e"};
+    if (bracketed) {
+        command.push_back("-p");
+    }
+    tmux(command);
+}
+
 std::string TmuxSession::screen() {
     return tmux({"capture-pane", "-p", "-t", "e2e"}).value_or("");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace quorvex::terminal_config {
 
 // File names tried when saving shared text in one second before giving up.
@@ -23,6 +25,21 @@ inline constexpr int kMinRows = 14;
 // Width of the boxes of alerts and sheets, inside their border.
 inline constexpr int kSheetMinWidth = 24;
 inline constexpr int kSheetMaxWidth = 60;
+
+// Milliseconds a bracketed paste may stall before it ends with the text that came (its end
+// marker lost), so the keys after it work again.
+inline constexpr int kPasteStallMs = 500;
+
+// Bytes of waiting input read before any of it is handled: a paste is applied as a batch,
+// and a Ctrl-C behind it is seen at once.
+inline constexpr std::size_t kMaxInputBatchBytes = 1 << 20;
+
+// Bytes of a text field's end that are measured and drawn: more than any terminal row shows,
+// so a long field costs no more per keystroke than a short one.
+inline constexpr std::size_t kTextFieldTailBytes = 4096;
+
+// Milliseconds a clipboard program may take to copy before it is stopped.
+inline constexpr int kClipboardToolBoundMs = 2000;
 
 // Milliseconds between two frames of the spinner.
 inline constexpr int kAnimationFrameMs = 100;
