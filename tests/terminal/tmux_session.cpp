@@ -119,7 +119,18 @@ void TmuxSession::sendBytes(const std::string& bytes) {
 }
 
 void TmuxSession::paste(const std::string& text, bool bracketed) {
-    tmux({"set-buffer", "-b", "pasted", "--", text});
+    // Through a file: a long text would not fit in one tmux command.
+    std::string path = "/tmp/quorvex-paste-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) {
+        return;
+    }
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (written) {
+        tmux({"load-buffer", "-b", "pasted", path});
+    }
+    ::unlink(path.c_str());
     std::vector<std::string> command{"paste-buffer", "-d", "-b", "pasted", "-t", "e2e"};
     if (bracketed) {
         command.push_back("-p");
