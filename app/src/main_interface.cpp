@@ -38,7 +38,7 @@ std::shared_ptr<UITableViewCell> makeMenuCell() {
 }
 
 std::shared_ptr<UIView> loadMainMenuView(UIViewController& controller) {
-    auto& menu = static_cast<MainMenuTableViewController&>(controller);
+    auto& menu = sceneScreen<MainMenuTableViewController>(controller);
     const auto self = menu.sharedAs<MainMenuTableViewController>();
 
     auto table = makeInterfaceView<UITableView>();

@@ -5,6 +5,7 @@
 #include "look/interface_settings.hpp"
 #include "look/make_alert.hpp"
 #include "look/theme.hpp"
+#include "platform/programmer_checks.hpp"
 #include "platform/ui_image.hpp"
 #include "platform/ui_navigation_controller.hpp"
 #include "platform/ui_storyboard.hpp"
@@ -101,16 +102,16 @@ MainMenuTableViewController::tableViewCellForRowAtIndexPath(UITableView& table,
     if (!cell || indexPath.row < 0 || row >= kAllMenuItems.size()) {
         return dequeued;
     }
-    if (const auto label = cell->myLabel.lock()) {
+    if (const auto label = connectedOutlet(cell->myLabel)) {
         label->setText(menuTitles()[row]);
     }
-    if (const auto icon = cell->newImageView.lock()) {
+    if (const auto icon = connectedOutlet(cell->newImageView)) {
         icon->setImage(UIImage::systemImageNamedWithConfiguration(
             std::string(menuIcons[row]),
             UIImageSymbolConfiguration::configurationWithWeight(UIImageSymbolWeightBold)));
         icon->setTintColor(UIColor::whiteColor());
     }
-    if (const auto tile = cell->imageViewContainer.lock()) {
+    if (const auto tile = connectedOutlet(cell->imageViewContainer)) {
         tile->setBackgroundColor(menuColors()[row]);
         tile->layer().cornerRadius = kTileCornerRadius;
     }

@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -36,6 +39,11 @@ bool isMainThread() {
     return std::this_thread::get_id() == kMainThreadId;
 }
 
+void failProgrammerCheck(const char* error, const char* file, int line) {
+    std::fprintf(stderr, "quorvex: programmer error: %s (%s:%d)\n", error, file, line);
+    std::abort();
+}
+
 // One serial queue's blocks and worker. The worker holds this state, so the queue's handle
 // can go while blocks are still pending; once the handle is gone the worker ends when idle,
 // and blocks released from holding later start a new one.
@@ -47,6 +55,9 @@ struct DispatchQueue::SerialState {
     std::deque<Block> blocks;
     bool handleAlive = true;
     bool workerRunning = false;
+    // Blocks of this queue still held (guarded by the process-wide serial work's mutex):
+    // while there are any, new blocks wait behind them, so releasing keeps the queue's order.
+    std::size_t heldBlocks = 0;
 };
 
 namespace {
@@ -65,6 +76,36 @@ struct SerialWork {
     std::mutex finishedMutex;
     std::condition_variable finished;
 };
+
+// Every worker thread, so that none outlives the process's orderly end. A worker that ended
+// is joined when the next one starts, or by finishSerialQueues.
+struct WorkerThreads {
+    struct Worker {
+        std::thread thread;
+        std::weak_ptr<DispatchQueue::SerialState> queue;
+    };
+    std::mutex mutex;
+    std::map<std::thread::id, Worker> running;
+    std::vector<std::thread::id> ended;
+    // Set while finishSerialQueues waits: idle workers end even when their queue lives on.
+    std::atomic<bool> finishing{false};
+
+    void joinEnded() {
+        for (const auto id : ended) {
+            if (const auto found = running.find(id); found != running.end()) {
+                found->second.thread.join();
+                running.erase(found);
+            }
+        }
+        ended.clear();
+    }
+};
+
+WorkerThreads& workerThreads() {
+    // Never destroyed, like the serial work.
+    static WorkerThreads* const threads = new WorkerThreads;
+    return *threads;
+}
 
 SerialWork& serialWork() {
     // Never destroyed: workers use it while the process exits.
@@ -89,11 +130,17 @@ void workerLoop(const std::shared_ptr<DispatchQueue::SerialState>& state) {
     if (const int niceness = nicenessOf(state->qos); niceness != 0) {
         setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), niceness);
     }
+    auto& threads = workerThreads();
     std::unique_lock lock(state->mutex);
     for (;;) {
-        state->wakeUp.wait(lock, [&] { return !state->blocks.empty() || !state->handleAlive; });
+        state->wakeUp.wait(lock, [&] {
+            return !state->blocks.empty() || !state->handleAlive || threads.finishing.load();
+        });
         if (state->blocks.empty()) {
             state->workerRunning = false;
+            lock.unlock();
+            const std::lock_guard threadsLock(threads.mutex);
+            threads.ended.push_back(std::this_thread::get_id());
             return;
         }
         auto block = std::move(state->blocks.front());
@@ -113,7 +160,12 @@ void enqueueOnWorker(const std::shared_ptr<DispatchQueue::SerialState>& state,
     state->blocks.push_back(std::move(block));
     if (!state->workerRunning) {
         state->workerRunning = true;
-        std::thread(workerLoop, state).detach();
+        auto& threads = workerThreads();
+        const std::lock_guard threadsLock(threads.mutex);
+        threads.joinEnded();
+        std::thread worker(workerLoop, state);
+        const auto id = worker.get_id();
+        threads.running.emplace(id, WorkerThreads::Worker{std::move(worker), state});
     } else {
         state->wakeUp.notify_one();
     }
@@ -150,12 +202,13 @@ void DispatchQueue::asyncBlock(Block block) {
     }
     auto& work = serialWork();
     work.unfinished.fetch_add(1);
-    {
-        const std::lock_guard lock(work.mutex);
-        if (work.holding) {
-            work.held.push_back(HeldEntry{state_, std::move(block)});
-            return;
-        }
+    // Decided and handed over under one lock, so a release running at the same time cannot
+    // put older blocks of this queue behind this one.
+    const std::lock_guard lock(work.mutex);
+    if (work.holding || state_->heldBlocks > 0) {
+        ++state_->heldBlocks;
+        work.held.push_back(HeldEntry{state_, std::move(block)});
+        return;
     }
     enqueueOnWorker(state_, std::move(block));
 }
@@ -175,19 +228,16 @@ std::vector<DispatchQueue::HeldBlock> DispatchQueue::heldSerialWork() {
 }
 
 std::size_t DispatchQueue::releaseHeldSerialWork(std::size_t count) {
-    std::deque<HeldEntry> released;
-    {
-        const std::lock_guard lock(serialWork().mutex);
-        auto& held = serialWork().held;
-        while (!held.empty() && released.size() < count) {
-            released.push_back(std::move(held.front()));
-            held.pop_front();
-        }
-    }
-    for (auto& entry : released) {
+    const std::lock_guard lock(serialWork().mutex);
+    auto& held = serialWork().held;
+    std::size_t released = 0;
+    for (; !held.empty() && released < count; ++released) {
+        HeldEntry entry = std::move(held.front());
+        held.pop_front();
+        --entry.queue->heldBlocks;
         enqueueOnWorker(entry.queue, std::move(entry.block));
     }
-    return released.size();
+    return released;
 }
 
 std::size_t DispatchQueue::unfinishedSerialWork() {
@@ -198,6 +248,31 @@ bool DispatchQueue::waitForSerialWork(std::chrono::milliseconds bound) {
     auto& work = serialWork();
     std::unique_lock lock(work.finishedMutex);
     return work.finished.wait_for(lock, bound, [&] { return work.unfinished.load() == 0; });
+}
+
+bool DispatchQueue::finishSerialQueues(std::chrono::milliseconds bound) {
+    if (!waitForSerialWork(bound)) {
+        return false;
+    }
+    auto& threads = workerThreads();
+    std::map<std::thread::id, WorkerThreads::Worker> workers;
+    {
+        const std::lock_guard lock(threads.mutex);
+        threads.finishing = true;
+        workers.swap(threads.running);
+    }
+    // Joined outside the lock: an ending worker takes it to say so.
+    for (auto& [id, worker] : workers) {
+        if (const auto queue = worker.queue.lock()) {
+            const std::lock_guard queueLock(queue->mutex);
+            queue->wakeUp.notify_all();
+        }
+        worker.thread.join();
+    }
+    const std::lock_guard lock(threads.mutex);
+    std::erase_if(threads.ended, [&](std::thread::id id) { return workers.contains(id); });
+    threads.finishing = false;
+    return true;
 }
 
 } // namespace quorvex

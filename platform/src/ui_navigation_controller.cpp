@@ -82,6 +82,7 @@ void UINavigationController::showTopView() {
 
 void UINavigationController::replaceStack(std::vector<std::shared_ptr<UIViewController>> screens,
                                           bool animated) {
+    QUORVEX_REQUIRE_MAIN_THREAD();
     const auto oldTop = topViewController();
     for (const auto& screen : stack_) {
         if (std::find(screens.begin(), screens.end(), screen) == screens.end()) {

@@ -105,9 +105,11 @@ bool UITextField::replaceRangeWithText(NSRange range, const std::string& replace
                         *this, range, replacement)) {
         return false;
     }
-    std::string text = text_.value_or(std::string());
-    text.replace(range.location, range.length, replacement);
-    text_ = std::move(text);
+    // In place: typing at the end of a long text costs what the typed text costs.
+    if (!text_) {
+        text_.emplace();
+    }
+    text_->replace(range.location, range.length, replacement);
     caret_ = range.location + replacement.size();
     sendActionsForControlEvents(UIControlEventEditingChanged);
     return true;

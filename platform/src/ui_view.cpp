@@ -1,6 +1,7 @@
 #include "platform/ui_view.hpp"
 
 #include "platform/layout_constraint.hpp"
+#include "platform/programmer_checks.hpp"
 #include "platform/ui_appearance.hpp"
 #include "platform/ui_view_controller.hpp"
 #include "platform/ui_window.hpp"
@@ -91,6 +92,7 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) {
 }
 
 void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index) {
+    QUORVEX_REQUIRE_MAIN_THREAD();
     if (!view || view.get() == this) {
         return;
     }
@@ -107,6 +109,7 @@ void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size
 }
 
 void UIView::removeFromSuperview() {
+    QUORVEX_REQUIRE_MAIN_THREAD();
     if (!superview_) {
         return;
     }
@@ -189,6 +192,7 @@ UIColor UIView::effectiveTintColor() const {
 }
 
 void UIView::setNeedsLayout() {
+    QUORVEX_REQUIRE_MAIN_THREAD();
     if (const auto window = this->window()) {
         window->setNeedsLayoutPass();
     }

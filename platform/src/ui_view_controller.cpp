@@ -105,11 +105,13 @@ std::shared_ptr<UIViewController> UIViewController::presentingViewController() c
 void UIViewController::presentViewControllerAnimatedCompletion(
     const std::shared_ptr<UIViewController>& screen, bool animated,
     std::function<void()> completion) {
+    QUORVEX_REQUIRE_MAIN_THREAD();
     UIViewController& host = presentationContext();
     // Refused: a screen presents one screen at a time, and a screen is presented from one
     // place at a time.
     if (!screen || host.presented_ || screen->presenting_ || screen->parent_ ||
         screen.get() == &host) {
+        QUORVEX_PROGRAMMER_CHECK(false, "presentation refused");
         return;
     }
     const auto window = windowOf(host);
@@ -151,6 +153,7 @@ void UIViewController::finishPresentation(const std::shared_ptr<UIViewController
 
 void UIViewController::dismissViewControllerAnimatedCompletion(bool animated,
                                                                std::function<void()> completion) {
+    QUORVEX_REQUIRE_MAIN_THREAD();
     UIViewController& context = presentationContext();
     UIViewController* host = context.presented_ ? &context : context.presenting_;
     if (!host) {

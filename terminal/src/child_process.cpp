@@ -2,12 +2,15 @@
 
 #include "terminal/write_all.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -84,19 +87,57 @@ std::optional<int> waitForExit(pid_t pid) {
     return WEXITSTATUS(status);
 }
 
-// Writes all of input to the pipe; a helper that exits without reading must not kill us
-// with SIGPIPE, so the signal is blocked here and a pending one is taken back.
-void writeInput(int fd, std::string_view input) {
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left before the deadline, for poll().
+int millisecondsUntil(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Waits until fd is ready for `events` or the deadline passes; false on the deadline.
+bool waitFor(int fd, short events, Clock::time_point deadline) {
+    pollfd descriptor{fd, events, 0};
+    for (;;) {
+        const int ready = ::poll(&descriptor, 1, millisecondsUntil(deadline));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// Writes input to the non-blocking pipe until it is all taken, the helper stops reading, or
+// the deadline passes (false). A helper that exits without reading must not kill us with
+// SIGPIPE, so the signal is blocked here and a pending one is taken back.
+bool writeInputBefore(int fd, std::string_view input, Clock::time_point deadline) {
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    writeAll(fd, input);
+    bool inTime = true;
+    while (!input.empty()) {
+        const ssize_t written = ::write(fd, input.data(), input.size());
+        if (written >= 0) {
+            input.remove_prefix(static_cast<std::size_t>(written));
+        } else if (errno == EAGAIN) {
+            if (!waitFor(fd, POLLOUT, deadline)) {
+                inTime = false;
+                break;
+            }
+        } else if (errno != EINTR) {
+            break; // the helper closed its input
+        }
+    }
     const timespec noWait{0, 0};
     while (sigtimedwait(&pipeSignal, nullptr, &noWait) > 0) {
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return inTime;
 }
 
 } // namespace
@@ -123,10 +164,12 @@ std::optional<std::string> findExecutable(std::string_view name, std::string_vie
     return std::nullopt;
 }
 
-std::optional<int> runWithInput(const std::vector<std::string>& argv, std::string_view input) {
+HelperEnding runWithInput(const std::vector<std::string>& argv, std::string_view input,
+                          std::chrono::milliseconds bound) {
+    const auto deadline = Clock::now() + bound;
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        return std::nullopt;
+        return {};
     }
     SpawnSetup setup;
     setup.streamFrom(STDIN_FILENO, pipeFds[0]);
@@ -134,11 +177,26 @@ std::optional<int> runWithInput(const std::vector<std::string>& argv, std::strin
     setup.streamToNull(STDERR_FILENO, O_WRONLY);
     const std::optional<pid_t> pid = setup.spawn(argv);
     ::close(pipeFds[0]);
-    if (pid) {
-        writeInput(pipeFds[1], input);
+    if (!pid) {
+        ::close(pipeFds[1]);
+        return {};
     }
+    ::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
+    bool inTime = writeInputBefore(pipeFds[1], input, deadline);
     ::close(pipeFds[1]);
-    return pid ? waitForExit(*pid) : std::nullopt;
+    // A descriptor for the child is readable once it has ended, so the wait can time out.
+    const int childFd = static_cast<int>(::syscall(SYS_pidfd_open, *pid, 0));
+    if (inTime && childFd >= 0) {
+        inTime = waitFor(childFd, POLLIN, deadline);
+    }
+    if (childFd >= 0) {
+        ::close(childFd);
+    }
+    if (!inTime) {
+        ::kill(*pid, SIGKILL);
+    }
+    const std::optional<int> status = waitForExit(*pid);
+    return {inTime ? status : std::nullopt, !inTime};
 }
 
 bool startDetached(const std::vector<std::string>& argv) {

@@ -5,6 +5,7 @@
 #include "terminal/resize_signal.hpp"
 #include "terminal/terminal_config.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -12,6 +13,26 @@
 #include <unistd.h>
 
 namespace quorvex {
+
+namespace {
+
+bool isCtrlC(const InputEvent& event) {
+    const auto* key = std::get_if<KeyEvent>(&event);
+    return key != nullptr && key->key == Key::Control && key->text == "c";
+}
+
+bool isPlainCharacter(const InputEvent& event) {
+    const auto* key = std::get_if<KeyEvent>(&event);
+    return key != nullptr && key->key == Key::Character &&
+           (key->modifiers & (kModAlt | kModCtrl)) == 0;
+}
+
+bool inputWaiting(int fd) {
+    pollfd descriptor{fd, POLLIN, 0};
+    return ::poll(&descriptor, 1, 0) == 1 && (descriptor.revents & POLLIN) != 0;
+}
+
+} // namespace
 
 EventLoop::EventLoop(TerminalSession& session, const TerminalTheme& theme, InteractionState& state)
     : session_(session), theme_(theme), state_(state), input_(state), composer_(theme, state),
@@ -25,13 +46,19 @@ void EventLoop::settleMainQueue() {
     }
 }
 
-void EventLoop::draw(UIWindow& window) {
+void EventLoop::compose(UIWindow& window) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started_);
     const int step = static_cast<int>(elapsed.count() / terminal_config::kAnimationFrameMs);
-    CellGrid grid(session_.columns(), session_.rows());
-    drawFrame(window, grid, composer_, input_, frame_, step);
-    session_.flusher().flush(grid);
+    grid_ = std::make_unique<CellGrid>(session_.columns(), session_.rows());
+    drawFrame(window, *grid_, composer_, input_, frame_, step);
+}
+
+void EventLoop::show() {
+    if (session_.asciiOnly()) {
+        grid_->keepToAscii();
+    }
+    session_.flusher().flush(*grid_);
     if (state_.mouseEnabled() != mouseReporting_) {
         mouseReporting_ = state_.mouseEnabled();
         session_.setMouseReporting(mouseReporting_);
@@ -39,6 +66,9 @@ void EventLoop::draw(UIWindow& window) {
 }
 
 int EventLoop::pollTimeoutMs() const {
+    if (parser_.inPaste()) {
+        return terminal_config::kPasteStallMs;
+    }
     if (parser_.hasPending()) {
         return session_.escapeDelayMs();
     }
@@ -47,23 +77,42 @@ int EventLoop::pollTimeoutMs() const {
 
 bool EventLoop::readInput(std::vector<InputEvent>& events) {
     std::array<char, 4096> buffer{};
-    const ssize_t count = ::read(session_.inputFd(), buffer.data(), buffer.size());
-    if (count < 0) {
-        return errno == EINTR || errno == EAGAIN;
-    }
-    if (count == 0) {
-        return false; // the terminal is gone
-    }
-    for (InputEvent& event :
-         parser_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
-        events.push_back(std::move(event));
-    }
+    std::size_t total = 0;
+    do {
+        const ssize_t count = ::read(session_.inputFd(), buffer.data(), buffer.size());
+        if (count < 0) {
+            return errno == EINTR || errno == EAGAIN;
+        }
+        if (count == 0) {
+            return false; // the terminal is gone
+        }
+        total += static_cast<std::size_t>(count);
+        for (InputEvent& event :
+             parser_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            events.push_back(std::move(event));
+        }
+    } while (total < terminal_config::kMaxInputBatchBytes && inputWaiting(session_.inputFd()));
     return true;
 }
 
+InputEvent EventLoop::nextEvent(const UIWindow& window, const std::vector<InputEvent>& events,
+                                std::size_t& at) const {
+    if (!isPlainCharacter(events[at]) || !input_.takesTyping(window)) {
+        return events[at++];
+    }
+    KeyEvent typed = std::get<KeyEvent>(events[at++]);
+    for (; at < events.size() && isPlainCharacter(events[at]); ++at) {
+        typed.text += std::get<KeyEvent>(events[at]).text;
+    }
+    return typed;
+}
+
 bool EventLoop::dispatch(UIWindow& window, const std::vector<InputEvent>& events) {
-    for (const InputEvent& event : events) {
-        const InputOutcome outcome = input_.handle(window, frame_, event);
+    if (std::any_of(events.begin(), events.end(), isCtrlC)) {
+        return false;
+    }
+    for (std::size_t at = 0; at < events.size();) {
+        const InputOutcome outcome = input_.handle(window, frame_, nextEvent(window, events, at));
         if (outcome == InputOutcome::Quit) {
             return false;
         }
@@ -72,7 +121,11 @@ bool EventLoop::dispatch(UIWindow& window, const std::vector<InputEvent>& events
             session_.runSuspended([] { ::raise(SIGTSTP); });
         }
         settleMainQueue();
-        draw(window);
+        // The next event needs this frame's focus and hotspots; the terminal gets the last.
+        compose(window);
+    }
+    if (!events.empty()) {
+        show();
     }
     return true;
 }
@@ -89,7 +142,8 @@ void EventLoop::run(const WindowSource& windowSource) {
         if (!window) {
             return;
         }
-        draw(*window);
+        compose(*window);
+        show();
         std::array<pollfd, 3> watched{pollfd{session_.inputFd(), POLLIN, 0},
                                       pollfd{resizeFd, POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
         const int ready = ::poll(watched.data(), watched.size(), pollTimeoutMs());
@@ -97,7 +151,7 @@ void EventLoop::run(const WindowSource& windowSource) {
             return;
         }
         std::vector<InputEvent> events;
-        if (ready == 0 && parser_.hasPending()) {
+        if (ready == 0 && (parser_.hasPending() || parser_.inPaste())) {
             events = parser_.flushPending();
         }
         if (ready > 0 && (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 &&

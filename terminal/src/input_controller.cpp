@@ -34,6 +34,21 @@ bool visitViews(const std::shared_ptr<UIView>& root, const Visit& visit) {
     return false;
 }
 
+// A field holds one line: each pasted line break (CR LF, CR or LF) becomes a space, and
+// every other character stays, so pasted numbers are never joined into one.
+std::string singleLinePaste(std::string_view pasted) {
+    std::string text;
+    text.reserve(pasted.size());
+    for (std::size_t at = 0; at < pasted.size(); ++at) {
+        const char character = pasted[at];
+        if (character == '\r' && at + 1 < pasted.size() && pasted[at + 1] == '\n') {
+            continue;
+        }
+        text.push_back(character == '\r' || character == '\n' ? ' ' : character);
+    }
+    return text;
+}
+
 bool isKey(const KeyEvent& key, Key which) {
     return key.key == which;
 }
@@ -228,11 +243,8 @@ InputOutcome InputController::handle(UIWindow& window, const FrameMap& frame,
     if (!field) {
         return InputOutcome::Ignored;
     }
-    // A field holds one line: pasted line breaks and tabs are dropped.
-    std::string text;
-    std::copy_if(paste.text.begin(), paste.text.end(), std::back_inserter(text),
-                 [](char c) { return c != '\n' && c != '\r' && c != '\t'; });
-    return field->insertText(text) ? InputOutcome::Handled : InputOutcome::Ignored;
+    return field->insertText(singleLinePaste(paste.text)) ? InputOutcome::Handled
+                                                          : InputOutcome::Ignored;
 }
 
 InputOutcome InputController::handleKey(UIWindow& window, const FrameMap& frame,

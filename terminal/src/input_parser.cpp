@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace quorvex {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr char kEscape = '\x1b';
 constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr char kCtrlC = '\x03';
 
 KeyEvent key(Key which, std::uint8_t modifiers = kModNone) {
     return KeyEvent{which, {}, 0, modifiers};
@@ -169,6 +171,15 @@ bool InputParser::hasPending() const {
 
 std::vector<InputEvent> InputParser::flushPending() {
     std::vector<InputEvent> events;
+    if (inPaste_) {
+        // The end marker is not coming: what arrived, a partial marker included, is the paste.
+        paste_.append(buffer_, position_);
+        buffer_.clear();
+        position_ = 0;
+        inPaste_ = false;
+        events.emplace_back(PasteEvent{std::exchange(paste_, {})});
+        return events;
+    }
     if (!hasPending()) {
         return events;
     }
@@ -353,12 +364,21 @@ InputParser::Step InputParser::parseUtf8(std::vector<InputEvent>& events) {
 InputParser::Step InputParser::continuePaste(std::vector<InputEvent>& events) {
     const std::string_view rest = std::string_view(buffer_).substr(position_);
     const std::size_t end = rest.find(kPasteEnd);
+    const std::size_t interrupt = rest.substr(0, end).find(kCtrlC);
+    if (interrupt != std::string_view::npos) {
+        // The user's Ctrl-C, even inside a paste that has not ended.
+        paste_.append(rest.substr(0, interrupt));
+        consume(interrupt + 1);
+        inPaste_ = false;
+        events.emplace_back(PasteEvent{std::exchange(paste_, {})});
+        events.emplace_back(controlByte(static_cast<unsigned char>(kCtrlC)));
+        return Step::Done;
+    }
     if (end != std::string_view::npos) {
         paste_.append(rest.substr(0, end));
         consume(end + kPasteEnd.size());
         inPaste_ = false;
-        events.emplace_back(PasteEvent{std::move(paste_)});
-        paste_.clear();
+        events.emplace_back(PasteEvent{std::exchange(paste_, {})});
         return Step::Done;
     }
     // Keep back a tail that could be the start of the end marker split across reads.

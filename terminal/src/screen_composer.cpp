@@ -4,6 +4,7 @@
 #include "terminal/bar_items.hpp"
 #include "terminal/sheet_kind.hpp"
 #include "terminal/symbol_glyphs.hpp"
+#include "terminal/terminal_check.hpp"
 #include "terminal/terminal_config.hpp"
 #include "terminal/view_kind.hpp"
 #include "terminal/view_layout.hpp"
@@ -148,7 +149,9 @@ FrameMap ScreenComposer::compose(UIWindow& window, CellGrid& grid, const std::st
         active = FrameMap{};
     }
     const int width = grid.columns() - 2;
-    const std::string line = state_.status().empty() ? fitHint(keyHint, width) : state_.status();
+    // A status may quote a path or an address: whatever control characters it holds are shown.
+    const std::string line = state_.status().empty() ? fitHint(keyHint, width)
+                                                     : escapeControlCharacters(state_.status());
     grid.drawTextFitted(1, grid.rows() - 1, line, theme_.secondary(), width);
     return active;
 }

@@ -5,39 +5,68 @@
 
 namespace quorvex {
 
-SystemPasteboard::SystemPasteboard(EnvironmentLookup environment, TerminalWriter terminalWriter)
-    : environment_(std::move(environment)), terminalWriter_(std::move(terminalWriter)) {}
+namespace {
 
-bool SystemPasteboard::copyWith(std::string_view tool, std::vector<std::string> arguments,
-                                const std::string& text) const {
-    const auto path =
-        child_process::findExecutable(tool, environment_("PATH").value_or("/usr/bin:/bin"));
-    if (!path) {
-        return false;
+// Tries the tools in turn until one takes the text, within the bound for each.
+SystemPasteboard::CopyOutcome copyWith(const std::vector<std::vector<std::string>>& tools,
+                                       const std::string& text, std::chrono::milliseconds bound) {
+    for (const auto& tool : tools) {
+        const child_process::HelperEnding ending = child_process::runWithInput(tool, text, bound);
+        if (ending.timedOut) {
+            return SystemPasteboard::CopyOutcome::toolTimedOut;
+        }
+        if (ending.status == 0) {
+            return SystemPasteboard::CopyOutcome::confirmed;
+        }
     }
-    arguments.insert(arguments.begin(), *path);
-    return child_process::runWithInput(arguments, text) == 0;
+    return SystemPasteboard::CopyOutcome::unconfirmed;
+}
+
+} // namespace
+
+SystemPasteboard::SystemPasteboard(EnvironmentLookup environment, TerminalWriter terminalWriter,
+                                   std::chrono::milliseconds toolBound)
+    : environment_(std::move(environment)), terminalWriter_(std::move(terminalWriter)),
+      toolBound_(toolBound),
+      tools_(std::make_shared<DispatchQueue>("clipboard", DispatchQoS::utility)) {}
+
+std::vector<std::vector<std::string>> SystemPasteboard::copyTools() const {
+    std::vector<std::vector<std::string>> wanted;
+    if (isSetAndNonEmpty(environment_, "WAYLAND_DISPLAY")) {
+        wanted.push_back({"wl-copy"});
+    }
+    if (isSetAndNonEmpty(environment_, "DISPLAY")) {
+        wanted.push_back({"xclip", "-selection", "clipboard"});
+        wanted.push_back({"xsel", "--clipboard", "--input"});
+    }
+    std::vector<std::vector<std::string>> found;
+    const std::string path = environment_("PATH").value_or("/usr/bin:/bin");
+    for (auto& tool : wanted) {
+        if (const auto executable = child_process::findExecutable(tool.front(), path)) {
+            tool.front() = *executable;
+            found.push_back(std::move(tool));
+        }
+    }
+    return found;
 }
 
 bool SystemPasteboard::setString(const std::string& text) {
     text_ = text;
     const bool sentToTerminal = terminalWriter_(escape::setClipboard(text));
-    const bool confirmed = copyWithTools(text);
-    if (observer_) {
-        observer_(confirmed);
+    auto tools = copyTools();
+    if (tools.empty()) {
+        if (observer_) {
+            observer_(CopyOutcome::unconfirmed);
+        }
+        return sentToTerminal;
     }
-    return confirmed || sentToTerminal;
-}
-
-bool SystemPasteboard::copyWithTools(const std::string& text) const {
-    if (isSetAndNonEmpty(environment_, "WAYLAND_DISPLAY") && copyWith("wl-copy", {}, text)) {
-        return true;
-    }
-    if (isSetAndNonEmpty(environment_, "DISPLAY")) {
-        return copyWith("xclip", {"-selection", "clipboard"}, text) ||
-               copyWith("xsel", {"--clipboard", "--input"}, text);
-    }
-    return false;
+    tools_->asyncBlock([tools, text, bound = toolBound_, observer = observer_] {
+        const CopyOutcome outcome = copyWith(tools, text, bound);
+        if (observer) {
+            DispatchQueue::main().asyncBlock([observer, outcome] { observer(outcome); });
+        }
+    });
+    return true;
 }
 
 std::optional<std::string> SystemPasteboard::string() const {

@@ -2,11 +2,14 @@
 
 #include "app/application_main.hpp"
 #include "app/launch_arguments.hpp"
+#include "platform/dispatch_queue.hpp"
 #include "platform/ui_application.hpp"
 #include "terminal/desktop_url_opener.hpp"
 #include "terminal/document_file_saver.hpp"
 #include "terminal/event_loop.hpp"
 #include "terminal/system_pasteboard.hpp"
+#include "terminal/terminal_check.hpp"
+#include "terminal/terminal_config.hpp"
 #include "terminal/terminal_display_sleep.hpp"
 #include "terminal/xdg_mail_service.hpp"
 
@@ -22,10 +25,21 @@ namespace {
 PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSession& session,
                               InteractionState& state) {
     auto pasteboard = std::make_shared<SystemPasteboard>(
-        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); });
-    pasteboard->setCopyObserver([&state](bool confirmed) {
-        state.setStatus(confirmed ? "Copied"
-                                  : "Sent to the terminal's clipboard (OSC 52), unconfirmed");
+        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
+        std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
+    pasteboard->setCopyObserver([&state](SystemPasteboard::CopyOutcome outcome) {
+        switch (outcome) {
+        case SystemPasteboard::CopyOutcome::confirmed:
+            state.setStatus("Copied");
+            break;
+        case SystemPasteboard::CopyOutcome::unconfirmed:
+            state.setStatus("Sent to the terminal's clipboard (OSC 52), unconfirmed");
+            break;
+        case SystemPasteboard::CopyOutcome::toolTimedOut:
+            state.setStatus("The clipboard program did not answer and was stopped; sent to the "
+                            "terminal's clipboard (OSC 52), unconfirmed");
+            break;
+        }
     });
     auto opener = std::make_shared<DesktopURLOpener>(environment);
     opener->setFailureObserver(
@@ -68,12 +82,20 @@ int runTerminalApplication(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    try {
-        return run(std::move(arguments));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "quorvex: %s\n", error.what());
+    if (const auto refused = terminalRefusal(processEnvironment(), STDOUT_FILENO)) {
+        std::fprintf(stderr, "%s\n", refused->c_str());
         return 1;
     }
+    int status = 1;
+    try {
+        status = run(std::move(arguments));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quorvex: %s\n", error.what());
+    }
+    // The terminal is the user's again; a calculation still running ends before main does.
+    DispatchQueue::finishSerialQueues(
+        std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs));
+    return status;
 }
 
 } // namespace quorvex

@@ -13,7 +13,7 @@ namespace quorvex::terminal_restore {
 
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGSEGV,
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                    SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 
 // Written only before the handlers are installed, read by them.

@@ -42,14 +42,11 @@ ColorMode paletteModeOf(ColorMode mode, int& paletteSize) {
     return ColorMode::None;
 }
 
-// ncurses and the helper programs started from here run in a UTF-8 locale; the user's own
-// comes first, else C.UTF-8.
-void useUtf8Locale() {
+// The user's locale; answers whether it is UTF-8. Another one is kept (the terminal shows
+// what that locale encodes), and frames are drawn in ASCII.
+bool useUserLocale() {
     std::setlocale(LC_ALL, "");
-    const std::string codeset = nl_langinfo(CODESET);
-    if (codeset != "UTF-8") {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
+    return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
 } // namespace
@@ -57,7 +54,7 @@ void useUtf8Locale() {
 TerminalSession::TerminalSession(const EnvironmentLookup& environment)
     : inputFd_(STDIN_FILENO), outputFd_(STDOUT_FILENO), mode_(detectColorMode(environment)),
       escapeDelayMs_(escapeDelayFrom(environment)) {
-    useUtf8Locale();
+    asciiOnly_ = !useUserLocale();
     terminal_restore::install(outputFd_);
     if (initscr() == nullptr) {
         terminal_restore::uninstall();

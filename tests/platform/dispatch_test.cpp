@@ -1,7 +1,9 @@
 #include "platform/testing/toolkit_harness.hpp"
 
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -174,6 +176,54 @@ TEST(HeldWork, ReleasedBlocksKeepTheirQueueOrder) {
     EXPECT_EQ(harness.releaseSerialWork(), 2u);
     ASSERT_TRUE(harness.finishSerialWork());
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(HeldWork, BlocksSubmittedAfterHoldingStopsWaitBehindTheirQueuesHeldBlocks) {
+    ToolkitHarness harness;
+    harness.holdSerialWork();
+    std::mutex mutex;
+    std::vector<int> order;
+    DispatchQueue queue("download", DispatchQoS::userInitiated);
+    const auto record = [&](int value) {
+        return [&, value] {
+            const std::lock_guard lock(mutex);
+            order.push_back(value);
+        };
+    };
+    for (int i = 0; i < 3; ++i) {
+        queue.asyncBlock(record(i));
+    }
+    EXPECT_EQ(harness.releaseSerialWork(1), 1u);
+    DispatchQueue::setHoldingSerialWork(false);
+    queue.asyncBlock(record(3));
+    EXPECT_EQ(harness.heldSerialWork().size(), 3u);
+    EXPECT_EQ(harness.releaseSerialWork(), 3u);
+    ASSERT_TRUE(harness.finishSerialWork());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+std::size_t threadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST(SerialQueue, FinishingJoinsEveryWorkerEvenOfQueuesStillInUse) {
+    ToolkitHarness harness;
+    ASSERT_TRUE(DispatchQueue::finishSerialQueues(std::chrono::seconds(10)));
+    const std::size_t before = threadCount();
+    std::atomic<int> ran{0};
+    DispatchQueue kept("kept", DispatchQoS::utility);
+    kept.asyncBlock([&] { ++ran; });
+    for (int i = 0; i < 20; ++i) {
+        DispatchQueue("one-shot", DispatchQoS::userInitiated).asyncBlock([&] { ++ran; });
+    }
+    ASSERT_TRUE(DispatchQueue::finishSerialQueues(std::chrono::seconds(10)));
+    EXPECT_EQ(ran, 21);
+    EXPECT_EQ(threadCount(), before);
+    // The queue still works afterwards, on a new worker.
+    kept.asyncBlock([&] { ++ran; });
+    ASSERT_TRUE(harness.finishSerialWork());
+    EXPECT_EQ(ran, 22);
 }
 
 } // namespace

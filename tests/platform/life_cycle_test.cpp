@@ -1,3 +1,4 @@
+#include "platform/testing/programmer_errors.hpp"
 #include "platform/testing/toolkit_harness.hpp"
 
 #include <gtest/gtest.h>
@@ -220,7 +221,9 @@ TEST_F(LifeCycle, AScreenInsideANavigationControllerPresentsFromIt) {
     EXPECT_EQ(navigation->presentedViewController(), result);
     EXPECT_EQ(input->presentedViewController(), result);
     // A second presentation while one is shown is refused.
-    input->presentViewControllerAnimatedCompletion(screen("other"), true, nullptr);
+    EXPECT_PROGRAMMER_ERROR(
+        input->presentViewControllerAnimatedCompletion(screen("other"), true, nullptr),
+        "presentation refused");
     EXPECT_EQ(input->presentedViewController(), result);
     ASSERT_TRUE(harness.settle());
 

@@ -42,10 +42,14 @@ protected:
         ASSERT_TRUE(session->started());
     }
 
-    void openCheckAndEnter91() {
+    void openCheck() {
         session->sendKeys({"Enter"});
         ASSERT_TRUE(session->waitForText("‹")) << "the Check screen, with its back item\n"
                                                << session->screen();
+    }
+
+    void openCheckAndEnter91() {
+        openCheck();
         session->sendKeys({"9", "1", "Enter"});
         ASSERT_TRUE(session->waitForText("Factor:")) << session->screen();
     }
@@ -84,6 +88,38 @@ TEST_F(EndToEndTest, SharedResultReachesTheClipboard) {
     ASSERT_TRUE(copied.has_value()) << session->screen();
     EXPECT_EQ(copied->rfind("The number 91 is not prime, as it divides by 7\n\n", 0), 0U)
         << *copied;
+}
+
+TEST_F(EndToEndTest, APasteOfTwoLinesIsRefusedNotJoined) {
+    openCheck();
+    session->paste("12\n34", true);
+    ASSERT_TRUE(session->waitForText("12 34")) << session->screen();
+    session->sendKeys({"Enter"});
+    EXPECT_TRUE(session->waitForText("Please enter numbers only")) << session->screen();
+}
+
+TEST_F(EndToEndTest, ALongTypedPasteIsTakenAtOnceAndCtrlCActsBehindIt) {
+    openCheck();
+    std::string digits;
+    for (int i = 0; i < 40000; ++i) {
+        digits.push_back(static_cast<char>('0' + i % 10));
+    }
+    digits += "54321";
+    session->paste(digits, false);
+    ASSERT_TRUE(session->waitForText("8954321")) << "the end of the field\n" << session->screen();
+    session->sendKeys({"C-c"});
+    EXPECT_EQ(session->waitForExit(), 0);
+}
+
+TEST_F(EndToEndTest, AHalfFinishedPasteEndsAfterAPauseAndNeverHoldsCtrlC) {
+    openCheck();
+    session->sendBytes("\x1b[200~12");
+    ASSERT_TRUE(session->waitForText("12")) << "the stalled paste ends\n" << session->screen();
+    session->sendKeys({"3"});
+    ASSERT_TRUE(session->waitForText("123")) << "typing works again\n" << session->screen();
+    session->sendBytes("\x1b[200~4");
+    session->sendKeys({"C-c"});
+    EXPECT_EQ(session->waitForExit(), 0);
 }
 
 TEST_F(EndToEndTest, CtrlCQuitsFromAnyScreen) {
@@ -195,6 +231,24 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureRun{"Next", 2, {"1", "3", "Enter"}, {"Next prime:", "17"}},
         FeatureRun{"Previous", 3, {"1", "0", "0", "Enter"}, {"Previous prime:", "97"}}),
     [](const ::testing::TestParamInfo<FeatureRun>& info) { return std::string(info.param.name); });
+
+TEST(EndToEndLocaleTest, ALocaleThatIsNotUtf8GetsFramesInAscii) {
+    if (!TmuxSession::tmuxPath()) {
+        GTEST_SKIP() << "tmux is not installed (scripts/ensure-deps installs it)";
+    }
+    TmuxSession session("ascii",
+                        {"-u", "LC_ALL", "-u", "LC_CTYPE", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                         "TERM=xterm-256color", "LANG=C"},
+                        {QUORVEX_PROGRAM});
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitForText("Made with <3")) << session.screen();
+    const std::string shown = session.screen();
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    })) << shown;
+    session.sendKeys({"C-c"});
+    EXPECT_EQ(session.waitForExit(), 0);
+}
 
 } // namespace
 } // namespace quorvex

@@ -73,10 +73,25 @@ TEST_F(KeyMappingTest, TypingGoesToTheFieldAndEnterIsItsReturnKey) {
     send("91q?j\x7f\x7f\x7f");
     EXPECT_EQ(entry->field->text(), "91") << "letters are typed, not shortcuts, in a field";
     EXPECT_EQ(harness.navigationController()->viewControllers().size(), 2U);
-    send("\x1b[200~1\n2\x1b[201~");
-    EXPECT_EQ(entry->field->text(), "9112") << "a paste loses its line breaks";
     send("\r");
     EXPECT_EQ(entry->actions, 1);
+}
+
+TEST_F(KeyMappingTest, APasteKeepsEveryCharacterAndNeverJoinsNumbers) {
+    struct Case {
+        std::string pasted;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"12\n34", "12 34"}, {"12\r\n34\r\n", "12 34 "}, {"12\r34", "12 34"},
+        {"4\t2", "4\t2"},    {"\t91\t", "\t91\t"},       {"1\x1b[A2", "1\x1b[A2"},
+    };
+    const auto entry = openEntryScreen();
+    for (const Case& pasted : cases) {
+        entry->field->setText("");
+        send("\x1b[200~" + pasted.pasted + "\x1b[201~");
+        EXPECT_EQ(entry->field->text(), pasted.field);
+    }
 }
 
 TEST_F(KeyMappingTest, TabMovesToTheButtonWhileTypingStillReachesTheField) {

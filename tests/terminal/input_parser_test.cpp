@@ -151,5 +151,26 @@ TEST(InputParserTest, BracketedPasteIsTextNotKeys) {
     EXPECT_EQ(std::get<KeyEvent>(events[1]).text, "q");
 }
 
+TEST(InputParserTest, CtrlCGetsThroughAPasteThatHasNotEnded) {
+    InputParser parser;
+    const auto events = parser.feed("\x1b[200~12\x03");
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_EQ(std::get<PasteEvent>(events[0]).text, "12");
+    EXPECT_EQ(std::get<KeyEvent>(events[1]), (KeyEvent{Key::Control, "c", 0, kModCtrl}));
+    EXPECT_FALSE(parser.inPaste());
+    EXPECT_EQ(std::get<KeyEvent>(parser.feed("3").at(0)).text, "3") << "keys are keys again";
+}
+
+TEST(InputParserTest, AStalledPasteEndsWithWhatCameWhenFlushed) {
+    InputParser parser;
+    EXPECT_TRUE(parser.feed("\x1b[200~12\x1b[20").empty());
+    EXPECT_TRUE(parser.inPaste());
+    const auto events = parser.flushPending();
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(std::get<PasteEvent>(events[0]).text, "12\x1b[20");
+    EXPECT_FALSE(parser.inPaste());
+    EXPECT_EQ(std::get<KeyEvent>(parser.feed("q").at(0)).text, "q") << "keys are keys again";
+}
+
 } // namespace
 } // namespace quorvex

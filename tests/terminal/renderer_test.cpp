@@ -189,6 +189,14 @@ TEST_F(RendererTest, TooSmallTerminalShowsAMessage) {
     EXPECT_TRUE(frame.focusStops.empty()) << "nothing to press on the message";
 }
 
+TEST_F(RendererTest, TheStatusLineShowsControlCharactersEscaped) {
+    showMenu();
+    state.setStatus("Saved /tmp/\x1b]2;X\a.txt");
+    const std::string shown = render(60, 14);
+    const std::string lastLine = shown.substr(shown.rfind('\n', shown.size() - 2) + 1);
+    EXPECT_EQ(lastLine, " Saved /tmp/\\x1b]2;X\\x07.txt\n");
+}
+
 TEST_F(RendererTest, LongTableScrollsToTheCursorAndMarksMoreRows) {
     std::vector<TestMenuScreen::Row> rows;
     for (int index = 1; index <= 40; ++index) {

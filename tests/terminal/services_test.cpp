@@ -1,3 +1,4 @@
+#include "platform/run_loop.hpp"
 #include "terminal/child_process.hpp"
 #include "terminal/desktop_url_opener.hpp"
 #include "terminal/document_file_saver.hpp"
@@ -48,6 +49,13 @@ public:
         fs::permissions(path, fs::perms::owner_all);
     }
 
+    // A tool that never takes its input nor ends.
+    void addHanging(const std::string& name) {
+        const fs::path path = directory_ / name;
+        std::ofstream(path) << "#!/bin/sh\nexec sleep 600\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
     bool ran(const std::string& name) const { return fs::exists(directory_ / (name + ".args")); }
     std::string arguments(const std::string& name) const {
         return readFile(directory_ / (name + ".args"));
@@ -72,37 +80,53 @@ private:
 
 class PasteboardTest : public ::testing::Test {
 protected:
-    SystemPasteboard pasteboard(std::map<std::string, std::string> variables) {
+    using CopyOutcome = SystemPasteboard::CopyOutcome;
+
+    std::unique_ptr<SystemPasteboard> pasteboard(std::map<std::string, std::string> variables) {
         variables["PATH"] = tools.directory().string();
-        return SystemPasteboard(environmentOf(std::move(variables)),
-                                [this](std::string_view bytes) {
-                                    terminal += bytes;
-                                    return terminalTakesBytes;
-                                });
+        auto board = std::make_unique<SystemPasteboard>(
+            environmentOf(std::move(variables)),
+            [this](std::string_view bytes) {
+                terminal += bytes;
+                return terminalTakesBytes;
+            },
+            std::chrono::milliseconds(300));
+        board->setCopyObserver([this](CopyOutcome outcome) { reported.push_back(outcome); });
+        return board;
+    }
+
+    // Turns the main loop until `count` copies have been reported, within a bound.
+    bool waitForReports(std::size_t count) {
+        return RunLoop::main().runUntil([&] { return reported.size() >= count; },
+                                        std::chrono::seconds(10));
     }
 
     FakeTools tools;
     std::string terminal;
     bool terminalTakesBytes = true;
-    std::vector<bool> reported;
+    std::vector<CopyOutcome> reported;
 };
 
 TEST_F(PasteboardTest, WaylandCopyIsConfirmedByWlCopy) {
     tools.add("wl-copy", 0);
     tools.add("xclip", 0);
     auto board = pasteboard({{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}});
-    EXPECT_TRUE(board.setString("97"));
+    EXPECT_TRUE(board->setString("97"));
+    EXPECT_EQ(terminal, "\x1b]52;c;OTc=\a") << "the terminal is asked as well";
+    EXPECT_EQ(board->string(), "97");
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(reported, std::vector<CopyOutcome>{CopyOutcome::confirmed});
     EXPECT_EQ(tools.input("wl-copy"), "97");
     EXPECT_FALSE(tools.ran("xclip"));
-    EXPECT_EQ(terminal, "\x1b]52;c;OTc=\a") << "the terminal is asked as well";
-    EXPECT_EQ(board.string(), "97");
 }
 
 TEST_F(PasteboardTest, XFallsBackFromXclipToXsel) {
     tools.add("xclip", 1);
     tools.add("xsel", 0);
     auto board = pasteboard({{"DISPLAY", ":0"}});
-    EXPECT_TRUE(board.setString("The number 91 is not prime"));
+    EXPECT_TRUE(board->setString("The number 91 is not prime"));
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(reported, std::vector<CopyOutcome>{CopyOutcome::confirmed});
     EXPECT_EQ(tools.arguments("xclip"), "-selection\nclipboard\n");
     EXPECT_EQ(tools.arguments("xsel"), "--clipboard\n--input\n");
     EXPECT_EQ(tools.input("xsel"), "The number 91 is not prime");
@@ -111,24 +135,39 @@ TEST_F(PasteboardTest, XFallsBackFromXclipToXsel) {
 TEST_F(PasteboardTest, WithoutAConfirmingToolTheTerminalRequestCarriesTheCopyUnconfirmed) {
     tools.add("wl-copy", 1);
     auto failing = pasteboard({{"WAYLAND_DISPLAY", "wayland-0"}});
-    failing.setCopyObserver([this](bool confirmed) { reported.push_back(confirmed); });
-    EXPECT_TRUE(failing.setString("7"));
+    EXPECT_TRUE(failing->setString("7"));
+    ASSERT_TRUE(waitForReports(1));
     auto console = pasteboard({});
-    console.setCopyObserver([this](bool confirmed) { reported.push_back(confirmed); });
-    EXPECT_TRUE(console.setString("907"));
-    EXPECT_EQ(console.string(), "907");
+    EXPECT_TRUE(console->setString("907"));
+    EXPECT_EQ(console->string(), "907");
     EXPECT_NE(terminal.find("\x1b]52;c;OTA3\a"), std::string::npos);
-    EXPECT_EQ(reported, (std::vector<bool>{false, false})) << "never said to be confirmed";
-    EXPECT_EQ(pasteboard({}).string(), std::nullopt);
+    ASSERT_TRUE(waitForReports(2));
+    EXPECT_EQ(reported,
+              (std::vector<CopyOutcome>{CopyOutcome::unconfirmed, CopyOutcome::unconfirmed}))
+        << "never said to be confirmed";
+    EXPECT_EQ(pasteboard({})->string(), std::nullopt);
 }
 
 TEST_F(PasteboardTest, FailsWhenNeitherAToolNorTheTerminalTookTheText) {
     terminalTakesBytes = false;
     auto empty = pasteboard({{"DISPLAY", ":0"}});
-    EXPECT_FALSE(empty.setString("5")) << "no X clipboard tool installed";
-    EXPECT_EQ(empty.string(), "5") << "kept for the application's own pasteboard";
+    EXPECT_FALSE(empty->setString("5")) << "no X clipboard tool installed";
+    EXPECT_EQ(empty->string(), "5") << "kept for the application's own pasteboard";
     tools.add("xclip", 0);
-    EXPECT_TRUE(empty.setString("6"));
+    EXPECT_TRUE(empty->setString("6"));
+    ASSERT_TRUE(waitForReports(2));
+    EXPECT_EQ(reported.back(), CopyOutcome::confirmed);
+}
+
+TEST_F(PasteboardTest, AHangingToolNeverHoldsTheCallerAndIsStoppedAfterItsBound) {
+    tools.addHanging("xclip");
+    tools.add("xsel", 0);
+    auto board = pasteboard({{"DISPLAY", ":0"}});
+    EXPECT_TRUE(board->setString("97"));
+    EXPECT_TRUE(reported.empty()) << "the copy goes on while the caller does";
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(reported, std::vector<CopyOutcome>{CopyOutcome::toolTimedOut});
+    EXPECT_FALSE(tools.ran("xsel")) << "no second wait after a tool that hung";
 }
 
 TEST(URLOpenerTest, OpensOnlyOnADesktop) {
@@ -263,8 +302,9 @@ TEST(ChildProcessTest, AHelperThatIgnoresItsInputDoesNotKillTheCaller) {
     std::ofstream(quitter) << "#!/bin/sh\nexit 4\n";
     fs::permissions(quitter, fs::perms::owner_all);
     const std::string large(1 << 20, 'x');
-    EXPECT_EQ(child_process::runWithInput({quitter.string()}, large), 4);
-    EXPECT_EQ(child_process::runWithInput({"/nonexistent/tool"}, "x"), std::nullopt);
+    const std::chrono::seconds bound(10);
+    EXPECT_EQ(child_process::runWithInput({quitter.string()}, large, bound).status, 4);
+    EXPECT_EQ(child_process::runWithInput({"/nonexistent/tool"}, "x", bound).status, std::nullopt);
 }
 
 } // namespace

@@ -55,8 +55,8 @@ TEST_P(SignalRestoreTest, RestoresThenEndsByTheSameSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalRestoreTest,
-                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS,
-                                           SIGFPE, SIGILL));
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT,
+                                           SIGBUS, SIGFPE, SIGILL));
 
 TEST(TerminalRestoreTest, NormalExitRestores) {
     const Ending ending = runInChild([] { std::exit(0); });

@@ -108,6 +108,36 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
     }
 }
 
+void TmuxSession::sendBytes(const std::string& bytes) {
+    std::vector<std::string> command{"send-keys", "-t", "e2e", "-H"};
+    for (const char byte : bytes) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        const auto value = static_cast<unsigned char>(byte);
+        command.push_back({kDigits[value >> 4U], kDigits[value & 0xFU]});
+    }
+    tmux(command);
+}
+
+void TmuxSession::paste(const std::string& text, bool bracketed) {
+    // Through a file: a long text would not fit in one tmux command.
+    std::string path = "/tmp/quorvex-paste-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) {
+        return;
+    }
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (written) {
+        tmux({"load-buffer", "-b", "pasted", path});
+    }
+    ::unlink(path.c_str());
+    std::vector<std::string> command{"paste-buffer", "-d", "-b", "pasted", "-t", "e2e"};
+    if (bracketed) {
+        command.push_back("-p");
+    }
+    tmux(command);
+}
+
 std::string TmuxSession::screen() {
     return tmux({"capture-pane", "-p", "-t", "e2e"}).value_or("");
 }

@@ -27,6 +27,11 @@ public:
 
     // Keys as tmux names them ("Enter", "Escape", "9").
     void sendKeys(const std::vector<std::string>& keys);
+    // Bytes exactly as given, as a terminal would send them.
+    void sendBytes(const std::string& bytes);
+    // Pastes text as a terminal does: between bracketed-paste markers when the program asked
+    // for them and `bracketed` holds, else as if typed.
+    void paste(const std::string& text, bool bracketed);
     std::string screen();
     // Waits until the screen satisfies the condition; answers whether it did in time.
     bool waitForScreen(const std::function<bool(const std::string&)>& condition,

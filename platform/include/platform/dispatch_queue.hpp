@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/programmer_checks.hpp"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -37,8 +39,9 @@ public:
     bool isMain() const { return state_ == nullptr; }
 
     // Holding serial work, for tests: while held, blocks submitted to serial queues wait,
-    // in submission order, until released; then each goes to its own queue. A held block
-    // keeps everything it captured alive, like a running one.
+    // in submission order, until released; then each goes to its own queue. A queue with
+    // held blocks keeps taking new ones behind them even after holding stops, so its order
+    // holds. A held block keeps everything it captured alive, like a running one.
     struct HeldBlock {
         std::string label;
         DispatchQoS qos;
@@ -52,6 +55,10 @@ public:
     // Blocks the calling thread until no serial block is unfinished, or the bound has passed;
     // answers whether the work finished. Held blocks count: release them first.
     static bool waitForSerialWork(std::chrono::milliseconds bound);
+    // Waits as waitForSerialWork does, then ends and joins every worker thread, so that none
+    // outlives the caller (the end of main, the end of a test). A queue used afterwards starts
+    // a new worker. Answers false, joining nothing, when the bound passed first.
+    static bool finishSerialQueues(std::chrono::milliseconds bound);
 
     struct SerialState;
 
@@ -62,8 +69,5 @@ private:
     DispatchQoS qos_ = DispatchQoS::unspecified;
     std::shared_ptr<SerialState> state_;
 };
-
-// True on the process's main thread, the one that runs the main queue and every toolkit call.
-bool isMainThread();
 
 } // namespace quorvex

@@ -15,7 +15,8 @@ using NSInteger = std::int64_t;
 // owns what points back at it (delegates, targets, observers and outlets are weak).
 class NSObject : public std::enable_shared_from_this<NSObject> {
 public:
-    NSObject() = default;
+    // Toolkit objects are made on the main thread only.
+    NSObject();
     NSObject(const NSObject&) = delete;
     NSObject& operator=(const NSObject&) = delete;
     virtual ~NSObject() = default;

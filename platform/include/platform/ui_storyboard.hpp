@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ns_object.hpp"
+#include "platform/programmer_checks.hpp"
 #include "platform/ui_view_controller.hpp"
 
 #include <functional>
@@ -46,5 +47,14 @@ public:
 private:
     std::string name_;
 };
+
+// The screen a scene's view loader is given, as the class the scene makes. Any other class is
+// a programmer error.
+template <class Screen>
+Screen& sceneScreen(UIViewController& controller) {
+    QUORVEX_PROGRAMMER_CHECK(dynamic_cast<Screen*>(&controller) != nullptr,
+                             "scene given the wrong screen class");
+    return static_cast<Screen&>(controller);
+}
 
 } // namespace quorvex

@@ -45,7 +45,7 @@ public:
     explicit UITextField(CGRect frame);
     explicit UITextField(const NSCoder& coder);
 
-    std::optional<std::string> text() const { return text_; }
+    const std::optional<std::string>& text() const { return text_; }
     void setText(std::optional<std::string> text);
     std::optional<std::string> placeholder() const { return placeholder_; }
     void setPlaceholder(std::optional<std::string> text) { placeholder_ = std::move(text); }

@@ -47,7 +47,8 @@ ToolkitHarness::~ToolkitHarness() {
     // test's own objects may be gone by now.
     DispatchQueue::setHoldingSerialWork(false);
     releaseSerialWork();
-    DispatchQueue::waitForSerialWork(kCleanupBound);
+    // No worker of this test runs on into the next one.
+    DispatchQueue::finishSerialQueues(kCleanupBound);
     RunLoop::main().discardPendingBlocks();
     window_.reset();
     resetToolkitState();

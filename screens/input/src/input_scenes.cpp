@@ -59,7 +59,7 @@ template <class Screen>
 UIStoryboard::Scene singleEntryScene(void (Screen::*action)(), std::string buttonTitle) {
     return {[] { return std::make_shared<Screen>(NSCoder{}); },
             [action, buttonTitle](UIViewController& controller) {
-                auto& screen = static_cast<Screen&>(controller);
+                auto& screen = sceneScreen<Screen>(controller);
                 auto field = makeNumberField(kNumberPlaceholder);
                 screen.myTextField = field;
                 return loadEntryView(screen, {field},
@@ -71,7 +71,7 @@ UIStoryboard::Scene singleEntryScene(void (Screen::*action)(), std::string butto
 UIStoryboard::Scene listScene() {
     return {[] { return std::make_shared<ListViewController>(NSCoder{}); },
             [](UIViewController& controller) {
-                auto& screen = static_cast<ListViewController&>(controller);
+                auto& screen = sceneScreen<ListViewController>(controller);
                 auto first = makeNumberField(kFirstPlaceholder);
                 auto second = makeNumberField(kSecondPlaceholder);
                 screen.firstTextField = first;
@@ -84,7 +84,7 @@ UIStoryboard::Scene listScene() {
 
 // The wheel of digit counts, the button under it and the spinner under that, centred.
 std::shared_ptr<UIView> loadRandomView(UIViewController& controller) {
-    auto& screen = static_cast<RandomViewController&>(controller);
+    auto& screen = sceneScreen<RandomViewController>(controller);
     const auto self = screen.sharedAs<RandomViewController>();
     auto picker = makeInterfaceView<UIPickerView>();
     picker->setDataSource(self);

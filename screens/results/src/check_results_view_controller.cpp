@@ -2,6 +2,7 @@
 
 #include "entry/share_texts.hpp"
 #include "look/result_text.hpp"
+#include "platform/programmer_checks.hpp"
 
 namespace quorvex {
 
@@ -18,7 +19,7 @@ bool CheckResultsViewController::hasAllInputs() const {
 }
 
 void CheckResultsViewController::showAnswer() {
-    const auto label = resultLabel.lock();
+    const auto label = connectedOutlet(resultLabel);
     if (!label) {
         return;
     }

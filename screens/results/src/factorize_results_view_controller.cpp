@@ -2,6 +2,7 @@
 
 #include "entry/share_texts.hpp"
 #include "look/result_text.hpp"
+#include "platform/programmer_checks.hpp"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ bool FactorizeResultsViewController::looksPrime() const {
 void FactorizeResultsViewController::showAnswer() {
     sourceNoDupes = makeFactorTexts(*sourceRaw, superDict);
     viewDidLoadThinksItsPrime = looksPrime();
-    const auto label = resultLabel.lock();
+    const auto label = connectedOutlet(resultLabel);
     if (*viewDidLoadThinksItsPrime) {
         hideTable();
         if (label) {

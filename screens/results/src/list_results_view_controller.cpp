@@ -1,6 +1,7 @@
 #include "screens/results/list_results_view_controller.hpp"
 
 #include "entry/share_texts.hpp"
+#include "platform/programmer_checks.hpp"
 
 namespace quorvex {
 
@@ -35,7 +36,7 @@ bool ListResultsViewController::hasAllInputs() const {
 }
 
 void ListResultsViewController::showAnswer() {
-    const auto label = resultLabel.lock();
+    const auto label = connectedOutlet(resultLabel);
     if (source->empty()) {
         hideTable();
         if (label) {

@@ -2,6 +2,7 @@
 
 #include "entry/share_texts.hpp"
 #include "look/result_text.hpp"
+#include "platform/programmer_checks.hpp"
 
 namespace quorvex {
 
@@ -17,7 +18,7 @@ bool NeighbourResultsViewController::hasAllInputs() const {
 }
 
 void NeighbourResultsViewController::showAnswer() {
-    const auto label = resultLabel.lock();
+    const auto label = connectedOutlet(resultLabel);
     if (!label) {
         return;
     }

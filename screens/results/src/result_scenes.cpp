@@ -40,7 +40,7 @@ std::shared_ptr<UILabel> makeAnswerLabel() {
 // The answer label above the toolbar: the scene of every screen without a table.
 template <class Screen>
 std::shared_ptr<UIView> loadLabelResultsView(UIViewController& controller) {
-    auto& screen = static_cast<Screen&>(controller);
+    auto& screen = sceneScreen<Screen>(controller);
     auto root = makeStackView(kSceneSpacing, LayoutAlignment::fill);
     auto label = makeAnswerLabel();
     screen.resultLabel = label;
@@ -81,7 +81,7 @@ makeJumpButton(TableResultsViewController& screen, const char* title,
 // side by side, and the toolbar.
 template <class Screen, class Cell, const std::string Screen::*cellIdentifier>
 std::shared_ptr<UIView> loadTableResultsView(UIViewController& controller) {
-    auto& screen = static_cast<Screen&>(controller);
+    auto& screen = sceneScreen<Screen>(controller);
     auto label = makeInterfaceLabel(std::nullopt, NSTextAlignmentCenter);
     screen.resultLabel = label;
 
@@ -118,7 +118,7 @@ std::shared_ptr<UIView> loadTableResultsView(UIViewController& controller) {
 
 // The heading and the prime's button, centred in the room above the toolbar.
 std::shared_ptr<UIView> loadRandomResultsView(UIViewController& controller) {
-    auto& screen = static_cast<RandomResultsViewController&>(controller);
+    auto& screen = sceneScreen<RandomResultsViewController>(controller);
     auto heading = makeInterfaceLabel(std::nullopt, NSTextAlignmentCenter);
     auto button =
         makeConfiguredButton("Prime", UIButtonConfiguration::plainButtonConfiguration(),

@@ -6,6 +6,7 @@
 #include "look/notification_center.hpp"
 #include "look/theme.hpp"
 #include "platform/dispatch_queue.hpp"
+#include "platform/programmer_checks.hpp"
 #include "platform/ui_image.hpp"
 #include "screens/results/text_share_sheet.hpp"
 
@@ -52,7 +53,7 @@ void ResultsViewController::applyScreenLook() {
 }
 
 void ResultsViewController::makeToolbarTransparent() {
-    const auto toolbar = myToolbar.lock();
+    const auto toolbar = connectedOutlet(myToolbar);
     if (!toolbar) {
         return;
     }

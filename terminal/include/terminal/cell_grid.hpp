@@ -70,6 +70,11 @@ public:
     void addAttributes(const Rect& area, std::uint8_t attributes);
 
     // Clipping: drawing outside the innermost pushed rectangle is dropped.
+    // Puts an ASCII stand-in in place of every other character (lines and corners become
+    // - | +, marks and arrows the nearest sign, the heart <3, anything else ?), for a
+    // terminal whose locale is not UTF-8. A wide character becomes two ASCII cells.
+    void keepToAscii();
+
     void pushClip(const Rect& area);
     void popClip();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,18 @@ namespace child_process {
 // The full path of an executable found on the given PATH value, or nothing.
 std::optional<std::string> findExecutable(std::string_view name, std::string_view pathVariable);
 
+// How a helper that was waited for ended: its exit status (nothing when it could not start or
+// was killed), and whether it was killed for outrunning its time.
+struct HelperEnding {
+    std::optional<int> status;
+    bool timedOut = false;
+};
+
 // Runs argv (argv[0] a path) with input on its standard input and its output on /dev/null,
-// and waits for it. The exit status, or nothing when it could not start or was killed.
-std::optional<int> runWithInput(const std::vector<std::string>& argv, std::string_view input);
+// and waits for it, at most `bound` in all: a helper that has not taken its input and ended
+// by then is killed.
+HelperEnding runWithInput(const std::vector<std::string>& argv, std::string_view input,
+                          std::chrono::milliseconds bound);
 
 // Starts argv with all three streams on /dev/null and returns without waiting; a detached
 // thread reaps it, since a browser started this way may run for hours.

@@ -15,10 +15,12 @@
 namespace quorvex {
 
 // The application's main loop in the terminal: it waits with poll() on the keyboard, the
-// resize self-pipe and the toolkit's main-queue descriptor; runs the main queue; hands each
-// key, click or paste to the input controller, letting the toolkit settle between them so
-// typed-ahead keys reach the screen they were meant for; and draws a frame, flushing only
-// what changed. It ends on quit (q on the main menu, Ctrl-C) or when the terminal goes away.
+// resize self-pipe and the toolkit's main-queue descriptor; runs the main queue; reads all
+// input already waiting, then hands each key, click or paste to the input controller, letting
+// the toolkit settle and the frame be composed between them so typed-ahead keys reach the
+// screen they were meant for; a run of characters typed into a field goes in as one text; the
+// terminal gets one frame per batch, only what changed. Ctrl-C anywhere in a batch quits at
+// once. It ends on quit (q on the main menu, Ctrl-C) or when the terminal goes away.
 class EventLoop {
 public:
     using WindowSource = std::function<std::shared_ptr<UIWindow>()>;
@@ -29,10 +31,13 @@ public:
 
 private:
     void settleMainQueue();
-    void draw(UIWindow& window);
+    void compose(UIWindow& window);
+    void show();
     int pollTimeoutMs() const;
     bool readInput(std::vector<InputEvent>& events);
     bool dispatch(UIWindow& window, const std::vector<InputEvent>& events);
+    InputEvent nextEvent(const UIWindow& window, const std::vector<InputEvent>& events,
+                         std::size_t& at) const;
 
     TerminalSession& session_;
     const TerminalTheme& theme_;
@@ -41,6 +46,7 @@ private:
     InputController input_;
     ScreenComposer composer_;
     FrameMap frame_;
+    std::unique_ptr<CellGrid> grid_;
     std::chrono::steady_clock::time_point started_;
     bool mouseReporting_ = true;
 };

@@ -35,6 +35,10 @@ public:
 
     InputOutcome handle(UIWindow& window, const FrameMap& frame, const InputEvent& event);
 
+    // Whether plain characters go into a text field now: the loop then hands a run of them
+    // over as one key whose text is the whole run.
+    bool takesTyping(const UIWindow& window) const { return editingField(window) != nullptr; }
+
     // The one-line key hint for what is on screen now.
     std::string keyHint(const UIWindow& window, const FocusStops& stops) const;
 

@@ -14,13 +14,20 @@ namespace quorvex {
 // A lone ESC at the end of a read is the Esc key at once: terminals send escape sequences in
 // one write, so nothing more is coming. A sequence cut inside (ESC [ with no final byte yet)
 // is held until the next read, or until flushPending() when no more bytes arrive in time.
+//
+// A bracketed paste is text until its end marker. Ctrl-C inside it is still Ctrl-C: the text
+// before it is delivered as the paste and the key follows. A paste whose end marker never
+// comes ends at flushPending(), which the loop calls when the paste stalls.
 class InputParser {
 public:
     std::vector<InputEvent> feed(std::string_view bytes);
 
     // True when an incomplete escape sequence or character waits for more bytes.
     bool hasPending() const;
-    // Gives up waiting: what is held becomes plain keys.
+    // True inside a bracketed paste whose end marker has not come yet.
+    bool inPaste() const { return inPaste_; }
+    // Gives up waiting: what is held becomes plain keys, and an unfinished paste ends with
+    // the text that came.
     std::vector<InputEvent> flushPending();
 
 private:

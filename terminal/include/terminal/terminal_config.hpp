@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace quorvex::terminal_config {
 
 // File names tried when saving shared text in one second before giving up.
@@ -24,11 +26,30 @@ inline constexpr int kMinRows = 14;
 inline constexpr int kSheetMinWidth = 24;
 inline constexpr int kSheetMaxWidth = 60;
 
+// Milliseconds a bracketed paste may stall before it ends with the text that came (its end
+// marker lost), so the keys after it work again.
+inline constexpr int kPasteStallMs = 500;
+
+// Bytes of waiting input read before any of it is handled: a paste is applied as a batch,
+// and a Ctrl-C behind it is seen at once.
+inline constexpr std::size_t kMaxInputBatchBytes = 1 << 20;
+
+// Bytes of a text field's end that are measured and drawn: more than any terminal row shows,
+// so a long field costs no more per keystroke than a short one.
+inline constexpr std::size_t kTextFieldTailBytes = 4096;
+
+// Milliseconds a clipboard program may take to copy before it is stopped.
+inline constexpr int kClipboardToolBoundMs = 2000;
+
 // Milliseconds between two frames of the spinner.
 inline constexpr int kAnimationFrameMs = 100;
 
 // Main-queue turns run before a frame is drawn: enough for a transition and its layout pass,
 // bounded so blocks that keep submitting blocks cannot hold the screen.
 inline constexpr int kMaxMainQueueTurnsPerFrame = 64;
+
+// Milliseconds the application waits, after the terminal is restored, for a calculation still
+// running on its worker to end, so no worker outlives main.
+inline constexpr int kWorkFinishBoundMs = 5000;
 
 } // namespace quorvex::terminal_config

@@ -31,6 +31,8 @@ public:
 
     GridFlusher& flusher() { return *flusher_; }
     ColorMode colorMode() const { return mode_; }
+    // True when the user's locale is not UTF-8: frames are then drawn in ASCII.
+    bool asciiOnly() const { return asciiOnly_; }
     // How long to wait for the rest of an escape sequence cut between reads: ESCDELAY when
     // set, else a short default.
     int escapeDelayMs() const { return escapeDelayMs_; }
@@ -51,6 +53,7 @@ private:
     ColorMode mode_;
     int escapeDelayMs_;
     bool mouse_ = true;
+    bool asciiOnly_ = false;
     int columns_ = 0;
     int rows_ = 0;
     std::unique_ptr<GridFlusher> flusher_;

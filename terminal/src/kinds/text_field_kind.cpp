@@ -4,6 +4,8 @@
 #include "terminal/view_renderer.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace quorvex {
 
@@ -46,11 +48,39 @@ void drawEditedText(CellGrid& grid, const std::vector<Grapheme>& graphemes,
     }
 }
 
+// The stretch of the text a row can show around the caret (the end without one), with the
+// caret's offset in it, so a long field costs no more per keystroke than a short one. Cuts
+// move to the nearest character starts.
+struct Stretch {
+    std::string_view text;
+    std::optional<std::size_t> caret;
+};
+
+Stretch stretchAround(std::string_view text, std::optional<std::size_t> caret) {
+    const auto continues = [&text](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0xC0U) == 0x80U;
+    };
+    const std::size_t at = std::min(caret.value_or(text.size()), text.size());
+    const std::size_t reach = terminal_config::kTextFieldTailBytes;
+    std::size_t start = at > reach ? at - reach : 0;
+    std::size_t end = std::min(text.size(), at + reach);
+    while (start < at && continues(start)) {
+        ++start;
+    }
+    while (end < text.size() && continues(end)) {
+        ++end;
+    }
+    return {text.substr(start, end - start),
+            caret ? std::optional<std::size_t>(at - start) : std::nullopt};
+}
+
 } // namespace
 
 CellSize measureTextField(const UITextField& field, int) {
-    const int text = std::max(displayWidth(field.text().value_or("")),
-                              displayWidth(field.placeholder().value_or("")));
+    const auto& stored = field.text();
+    const Stretch end = stretchAround(stored ? *stored : std::string_view(), std::nullopt);
+    const int text =
+        std::max(displayWidth(end.text), displayWidth(field.placeholder().value_or("")));
     return {std::max(terminal_config::kTextFieldMinWidth, text + 2), 1};
 }
 
@@ -59,7 +89,8 @@ CellSize measureTextField(const UITextField& field, int) {
 void drawTextField(ViewRenderer& renderer, UITextField& field, const Rect& area) {
     const TerminalTheme& theme = renderer.theme();
     CellGrid& grid = renderer.grid();
-    const std::string text = field.text().value_or("");
+    const auto& stored = field.text();
+    const std::string_view text = stored ? *stored : std::string_view();
     const bool editing = field.isFirstResponder() && field.isEnabled();
     Style style = theme.text();
     if (field.textColor()) {
@@ -77,8 +108,9 @@ void drawTextField(ViewRenderer& renderer, UITextField& field, const Rect& area)
             grid.fill(Rect{area.x, area.y, 1, 1}, Style{{}, {}, kAttrReverse});
         }
     } else {
-        drawEditedText(grid, splitGraphemes(text),
-                       editing ? std::optional(field.caretOffset()) : std::nullopt, style, area);
+        const Stretch shown =
+            stretchAround(text, editing ? std::optional(field.caretOffset()) : std::nullopt);
+        drawEditedText(grid, splitGraphemes(shown.text), shown.caret, style, area);
     }
     if (field.isEnabled()) {
         renderer.addControlHotspot(field, area);
