@@ -17,6 +17,8 @@ struct FrameCase {
     int columns;
     int rows;
     std::vector<std::string> frame;
+    // Sent once `awaited` shows (scrolling the result, say).
+    std::string thenKeys = {};
 };
 
 void PrintTo(const FrameCase& entry, std::ostream* out) {
@@ -45,6 +47,7 @@ TEST_P(ApplicationFrameTest, ShowsTheFrameAsText) {
     rows = expected.rows;
     draw();
     ASSERT_TRUE(sendUntilShown(expected.keys, expected.awaited)) << grid->toText();
+    send(expected.thenKeys);
     EXPECT_EQ(linesOf(grid->toText()), expected.frame);
 }
 
@@ -177,7 +180,51 @@ INSTANTIATE_TEST_SUITE_P(
                 " │  ⇪ Share                                                             Done  │",
                 " ╰────────────────────────────────────────────────────────────────────────────╯",
                 " Tab next  ⏎ press  Esc back  ? keys",
-            }}),
+            }},
+        FrameCase{"CheckVerdictTop",
+                  "\r91\r",
+                  "Value",
+                  40,
+                  14,
+                  {
+                      " ‹ Quorvex       Check",
+                      "─╭────────────────────────────────────╮─",
+                      " │                                    │",
+                      " │                                    │",
+                      " │               Value:               │",
+                      " │                 91                 │",
+                      " │                                    │",
+                      " │                                    │",
+                      " │               Prime:               │",
+                      " │                 No                 │",
+                      " │                                    │",
+                      " │                                   ▼│",
+                      " ╰────────────────────────────────────╯",
+                      " ↑↓ scroll  Tab next  Esc back  ? keys",
+                  }},
+        // The verdict does not fit: End scrolls the panel to "Factor:" and the toolbar.
+        FrameCase{"CheckVerdictScrolled",
+                  "\r91\r",
+                  "Value",
+                  40,
+                  14,
+                  {
+                      " ‹ Quorvex       Check",
+                      "─╭────────────────────────────────────╮─",
+                      " │                                   ▲│",
+                      " │               Prime:               │",
+                      " │                 No                 │",
+                      " │                                    │",
+                      " │                                    │",
+                      " │              Factor:               │",
+                      " │                 7                  │",
+                      " │                                    │",
+                      " │                                    │",
+                      " │  ⇪ Share                     Done  │",
+                      " ╰────────────────────────────────────╯",
+                      " ↑↓ scroll  Tab next  Esc back  ? keys",
+                  },
+                  "\x1b[F"}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 } // namespace

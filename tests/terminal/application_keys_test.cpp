@@ -2,6 +2,7 @@
 #include "platform/ui_text_field.hpp"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,48 @@ TEST_F(ApplicationKeysTest, AFrameAfterATooSmallTerminalIsWhole) {
     draw();
     EXPECT_EQ(grid->toText(), before);
 }
+
+// The Check verdict of 91 is five lines taller than its panel at 40x14; each way to scroll
+// moves the panel's offset, kept within the content.
+struct PanelScrollCase {
+    const char* name;
+    std::string keys;
+    int offset;
+};
+
+void PrintTo(const PanelScrollCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class PanelScrollTest : public ApplicationKeysTest,
+                        public ::testing::WithParamInterface<PanelScrollCase> {};
+
+TEST_P(PanelScrollTest, ScrollsTheVerdictThatDoesNotFit) {
+    columns = 40;
+    rows = 14;
+    draw();
+    ASSERT_TRUE(sendUntilShown("\r91\r", "Value:"));
+    const auto panel = harness.window()->topmostViewController()->view();
+    ASSERT_EQ(state.focus(), panel) << "the panel that scrolls takes the focus first";
+    send(GetParam().keys);
+    EXPECT_EQ(state.panelOffset(*panel), GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PanelScrollTest,
+    ::testing::Values(PanelScrollCase{"J", "j", 1}, PanelScrollCase{"DownTwice", "\x1b[B\x1b[B", 2},
+                      PanelScrollCase{"KAtTheTop", "k", 0},
+                      PanelScrollCase{"PageDownStopsAtTheEnd", "\x1b[6~", 5},
+                      PanelScrollCase{"EndThenUp", "\x1b[F\x1b[A", 4},
+                      PanelScrollCase{"EndThenPageUp", "\x1b[F\x1b[5~", 0},
+                      PanelScrollCase{"EndThenHome", "\x1b[F\x1b[H", 0},
+                      PanelScrollCase{"WheelDownInThePanel", "\x1b[<65;10;6M\x1b[<65;10;6M", 2},
+                      PanelScrollCase{"WheelUpAfterEnd", "\x1b[F\x1b[<64;10;6M", 4},
+                      PanelScrollCase{"WheelOutsideThePanel", "\x1b[<65;1;14M", 0},
+                      PanelScrollCase{"TabLeavesThePanel", "\tj", 0}),
+    [](const ::testing::TestParamInfo<PanelScrollCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
 } // namespace quorvex
