@@ -139,28 +139,7 @@ bool scrollPanel(InteractionState& state, const FrameMap& frame,
     }
     const int page = std::max(1, panel->viewport.height - 1);
     const int offset = std::clamp(state.panelOffset(*target), 0, panel->maxOffset);
-    int scrolled = offset;
-    switch (move) {
-    case RowMove::Up:
-        scrolled = offset - 1;
-        break;
-    case RowMove::Down:
-        scrolled = offset + 1;
-        break;
-    case RowMove::PageUp:
-        scrolled = offset - page;
-        break;
-    case RowMove::PageDown:
-        scrolled = offset + page;
-        break;
-    case RowMove::First:
-        scrolled = 0;
-        break;
-    case RowMove::Last:
-        scrolled = panel->maxOffset;
-        break;
-    }
-    state.setPanelOffset(*target, std::clamp(scrolled, 0, panel->maxOffset));
+    state.setPanelOffset(*target, static_cast<int>(movedRow(move, offset, page, panel->maxOffset)));
     return true;
 }
 
