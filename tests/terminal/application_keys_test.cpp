@@ -104,6 +104,44 @@ TEST_F(ApplicationKeysTest, FactorsNextAndPreviousFromTheMenu) {
     EXPECT_TRUE(shows("17"));
 }
 
+TEST_F(ApplicationKeysTest, AClickOnEachListFieldGivesItTheKeyboard) {
+    columns = 40;
+    rows = 14;
+    draw();
+    open(1);
+    const auto first = keyboardField();
+    ASSERT_TRUE(first);
+    send("\x1b[<0;12;6M\x1b[<0;12;6m"); // the second field, on the fifth line under the bar
+    const auto second = keyboardField();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(state.focus(), second);
+    send("1");
+    EXPECT_EQ(second->text(), "1");
+    send("\x1b[<0;12;3M\x1b[<0;12;3m"); // the first field
+    EXPECT_EQ(keyboardField(), first);
+    EXPECT_EQ(state.focus(), first);
+    send("10");
+    EXPECT_EQ(first->text(), "10");
+    EXPECT_EQ(second->text(), "1");
+}
+
+TEST_F(ApplicationKeysTest, TheWheelMovesThroughAResultTable) {
+    open(1);
+    ASSERT_TRUE(sendUntilShown("1000\r1\r", "Count: 169"));
+    std::string wheelDown;
+    for (int step = 0; step < 20; ++step) {
+        wheelDown += "\x1b[<65;20;10M";
+    }
+    send(wheelDown);
+    EXPECT_TRUE(shows("21. 71")) << grid->toText();
+    EXPECT_FALSE(shows("│  1. 1 ")) << "the first row scrolled away";
+    send("\x1b[<64;20;10M\x1b[<64;20;10M");
+    EXPECT_TRUE(shows("19. 61"));
+    send("c");
+    EXPECT_EQ(harness.pasteboardString(), "61") << "the wheel moved the cursor, row 19";
+}
+
 // The last `count` lines of the frame, each without its trailing spaces.
 std::vector<std::string> lastLines(const CellGrid& grid, std::size_t count) {
     std::vector<std::string> lines;
