@@ -144,6 +144,20 @@ void keepCursorInView(InteractionState& state, UITableView& table) {
     }
 }
 
+// The row keys and the wheel scroll a panel taller than its box: by a line, by its height less
+// a line, or to either end.
+bool scrollPanel(InteractionState& state, const FrameMap& frame,
+                 const std::shared_ptr<NSObject>& target, RowMove move) {
+    const auto& panel = frame.scrollingPanel;
+    if (!panel || !target || panel->content.lock() != target) {
+        return false;
+    }
+    const int page = std::max(1, panel->viewport.height - 1);
+    const int offset = std::clamp(state.panelOffset(*target), 0, panel->maxOffset);
+    state.setPanelOffset(*target, static_cast<int>(movedRow(move, offset, page, panel->maxOffset)));
+    return true;
+}
+
 const Hotspot* hotspotAt(const FrameMap& frame, int column, int row) {
     const Hotspot* best = nullptr;
     for (const Hotspot& hotspot : frame.hotspots) {
@@ -357,6 +371,9 @@ InputOutcome InputController::handleMenuKey(UIWindow& window, const KeyEvent& ke
 bool InputController::handleMovement(const FrameMap& frame, const KeyEvent& key) {
     const std::optional<RowMove> move = rowMove(key);
     const auto focus = state_.focus();
+    if (move && scrollPanel(state_, frame, focus, *move)) {
+        return true;
+    }
     if (const ViewKind* kind = viewKindOf(focus); move && kind && kind->moveRows) {
         // A view with rows keeps the row keys, even those it has no use for.
         return kind->moveRows(static_cast<UIView&>(*focus), state_, *move);
@@ -495,7 +512,15 @@ InputOutcome InputController::handleMouse(UIWindow& window, const FrameMap& fram
     if (mouse.action == MouseAction::WheelUp || mouse.action == MouseAction::WheelDown) {
         const RowMove move = mouse.action == MouseAction::WheelDown ? RowMove::Down : RowMove::Up;
         const ViewKind* kind = viewKindOf(target);
-        return kind && kind->moveRows && kind->moveRows(static_cast<UIView&>(*target), state_, move)
+        if (kind && kind->moveRows) {
+            return kind->moveRows(static_cast<UIView&>(*target), state_, move)
+                       ? InputOutcome::Handled
+                       : InputOutcome::Ignored;
+        }
+        // Elsewhere in a panel that scrolls, the wheel scrolls the panel.
+        const auto& panel = frame.scrollingPanel;
+        const bool inPanel = panel && panel->viewport.contains(mouse.column, mouse.row);
+        return inPanel && scrollPanel(state_, frame, panel->content.lock(), move)
                    ? InputOutcome::Handled
                    : InputOutcome::Ignored;
     }
@@ -563,6 +588,9 @@ std::string InputController::keyHint(const UIWindow& window, const FocusStops& s
     std::string hint;
     if (const ViewKind* kind = viewKindOf(focus); kind && kind->keyHint) {
         hint = kind->keyHint(static_cast<UIView&>(*focus), state_);
+    } else if (std::dynamic_pointer_cast<UIView>(focus) && !kind) {
+        // A view without a kind is a stop only as a panel that scrolls.
+        hint = "↑↓ scroll  Tab next";
     } else if (!stops.empty()) {
         hint = "Tab next  ⏎ press";
     }

@@ -22,6 +22,16 @@ void InteractionState::setFollowedScrolls(const UITableView& table, std::size_t 
     cursorOf(table).followedScrolls = count;
 }
 
+int InteractionState::panelOffset(const NSObject& content) const {
+    const auto found = panelOffsets_.find(content.weak_from_this());
+    return found == panelOffsets_.end() ? 0 : found->second;
+}
+
+void InteractionState::setPanelOffset(const NSObject& content, int offset) {
+    std::erase_if(panelOffsets_, [](const auto& entry) { return entry.first.expired(); });
+    panelOffsets_[content.weak_from_this()] = offset;
+}
+
 InteractionState::TableCursor& InteractionState::cursorOf(const UITableView& table) {
     std::erase_if(tableCursors_, [](const auto& entry) { return entry.first.expired(); });
     return tableCursors_[table.weak_from_this()];

@@ -11,6 +11,7 @@
 #include "terminal/view_renderer.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvex {
 
@@ -54,6 +55,35 @@ Rect centered(const Rect& area, int width, int height) {
     height = std::min(height, area.height);
     return Rect{area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width,
                 height};
+}
+
+// The screen above the key hint.
+Rect screenArea(const CellGrid& grid) {
+    return Rect{0, 0, grid.columns(), grid.rows() - 1};
+}
+
+// A presented screen other than a sheet or one that covers the screen (a result screen) is a
+// panel over the screen below; its content goes inside the border with a column of margin.
+std::optional<Rect> panelContentArea(UIViewController& screen, const Rect& area) {
+    if (screen.modalPresentationStyle() == UIModalPresentationFullScreen ||
+        sheetKindOf(screen) != nullptr) {
+        return std::nullopt;
+    }
+    return Rect{area.x + 3, area.y + 2, area.width - 6, area.height - 3};
+}
+
+// How many lines of a panel's content do not fit in its area: that far it scrolls.
+int panelOverflow(const UIView& content, const Rect& inner) {
+    return std::max(0, view_layout::requiredHeight(content, inner.width) - inner.height);
+}
+
+// Hotspots entered since `first` keep only their part inside the visible area.
+void clipHotspots(FrameMap& frame, std::size_t first, const Rect& visible) {
+    auto& hotspots = frame.hotspots;
+    for (auto it = hotspots.begin() + static_cast<std::ptrdiff_t>(first); it != hotspots.end();) {
+        it->rect = it->rect.intersected(visible);
+        it = it->rect.width > 0 && it->rect.height > 0 ? it + 1 : hotspots.erase(it);
+    }
 }
 
 } // namespace
@@ -102,6 +132,12 @@ FocusStops ScreenComposer::focusStops(const UIWindow& window, const CellGrid& gr
     const auto& top = layers.back();
     auto* navigation = dynamic_cast<UINavigationController*>(top.get());
     if (layers.size() > 1 || navigation == nullptr) {
+        // A panel that scrolls is the first stop, so the row keys scroll it at once.
+        const auto inner =
+            layers.size() > 1 ? panelContentArea(*top, screenArea(grid)) : std::nullopt;
+        if (inner && panelOverflow(*top->view(), *inner) > 0) {
+            stops.push_back(top->view());
+        }
         addFocusStops(*top->view(), stops);
         return stops;
     }
@@ -126,7 +162,7 @@ FrameMap ScreenComposer::compose(UIWindow& window, CellGrid& grid, const std::st
         drawTooSmall(grid);
         return active;
     }
-    const Rect screen{0, 0, grid.columns(), grid.rows() - 1};
+    const Rect screen = screenArea(grid);
     const auto layers = window.presentationLayers();
     FrameMap topLayer;
     for (std::size_t index = 0; index < layers.size(); ++index) {
@@ -231,9 +267,31 @@ void ScreenComposer::drawPresentedLayer(UIViewController& screen, CellGrid& grid
         renderer.draw(*view, Rect{box.x + 2, box.y + 1, box.width - 4, box.height - 2});
         return;
     }
-    const Rect box{area.x + 1, area.y + 1, area.width - 2, area.height - 1};
-    drawPanel(grid, box, border);
-    renderer.draw(*view, Rect{box.x + 2, box.y + 1, box.width - 4, box.height - 2});
+    drawPanel(grid, Rect{area.x + 1, area.y + 1, area.width - 2, area.height - 1}, border);
+    const Rect inner = *panelContentArea(screen, area);
+    const int overflow = panelOverflow(*view, inner);
+    if (overflow == 0) {
+        renderer.draw(*view, inner);
+        return;
+    }
+    // Content taller than the panel is laid out whole and shown through the panel's area,
+    // scrolled by the offset the terminal keeps for it; ▲ and ▼ say there is more.
+    const int offset = std::clamp(state_.panelOffset(*view), 0, overflow);
+    const std::size_t firstHotspot = frame.hotspots.size();
+    {
+        ClipScope clip(grid, inner);
+        renderer.draw(*view, Rect{inner.x, inner.y - offset, inner.width, inner.height + overflow});
+    }
+    clipHotspots(frame, firstHotspot, inner);
+    const int markColumn = inner.right();
+    if (offset > 0) {
+        grid.drawText(markColumn, inner.y, "▲", theme_.secondary());
+    }
+    if (offset < overflow) {
+        grid.drawText(markColumn, inner.bottom() - 1, "▼", theme_.secondary());
+    }
+    frame.addHotspot(inner, HotspotRole::Control, view);
+    frame.scrollingPanel = ScrollingPanel{view, inner, overflow};
 }
 
 void ScreenComposer::drawMenu(const UIWindow& window, CellGrid& grid, const Rect& area,

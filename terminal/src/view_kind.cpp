@@ -2,6 +2,7 @@
 
 #include "kinds/kinds.hpp"
 
+#include <algorithm>
 #include <array>
 #include <typeindex>
 #include <unordered_map>
@@ -12,18 +13,12 @@ namespace {
 
 // A subclass's kind comes before its base's: the first kind that matches is the view's.
 constexpr std::array<const ViewKind*, 13> kKinds{
-    &kLabelKind,
-    &kVoiceShortcutButtonKind,
-    &kButtonKind,
-    &kMyTextFieldKind,
-    &kTextFieldKind,
-    &kSwitchKind,
-    &kControlKind,
-    &kActivityIndicatorKind,
-    &kPickerKind,
-    &kTableKind,
-    &kToolbarKind,
-    &kImageKind,
+    &kLabelKind,         &kVoiceShortcutButtonKind,
+    &kButtonKind,        &kMyTextFieldKind,
+    &kTextFieldKind,     &kSwitchKind,
+    &kControlKind,       &kActivityIndicatorKind,
+    &kPickerKind,        &kTableKind,
+    &kToolbarKind,       &kImageKind,
     &kNavigationBarKind,
 };
 
@@ -52,6 +47,31 @@ const ViewKind* viewKindOf(const UIView& view) {
 const ViewKind* viewKindOf(const std::shared_ptr<NSObject>& object) {
     const auto* view = dynamic_cast<const UIView*>(object.get());
     return view != nullptr ? viewKindOf(*view) : nullptr;
+}
+
+NSInteger movedRow(RowMove move, NSInteger row, NSInteger page, NSInteger last) {
+    NSInteger target = row;
+    switch (move) {
+    case RowMove::Up:
+        target = row - 1;
+        break;
+    case RowMove::Down:
+        target = row + 1;
+        break;
+    case RowMove::PageUp:
+        target = row - page;
+        break;
+    case RowMove::PageDown:
+        target = row + page;
+        break;
+    case RowMove::First:
+        target = 0;
+        break;
+    case RowMove::Last:
+        target = last;
+        break;
+    }
+    return std::clamp<NSInteger>(target, 0, last);
 }
 
 void addControlFocusStop(UIView& control, FocusStops& stops) {

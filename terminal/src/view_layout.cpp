@@ -1,5 +1,6 @@
 #include "terminal/view_layout.hpp"
 
+#include "platform/ui_table_view.hpp"
 #include "platform/ui_table_view_cell.hpp"
 #include "terminal/view_kind.hpp"
 
@@ -113,6 +114,24 @@ CellSize preferredSize(const UIView& view, int maxWidth) {
     }
     size.width = std::min(size.width, std::max(0, maxWidth));
     return size;
+}
+
+int requiredHeight(const UIView& view, int width) {
+    // A flexible table scrolls its own rows in whatever room it gets.
+    if (view.layout().flexible && dynamic_cast<const UITableView*>(&view) != nullptr) {
+        return 0;
+    }
+    if (view.layout().height || drawsOwnContent(view) || !isVertical(view)) {
+        return preferredSize(view, width).height;
+    }
+    const int inner = std::max(0, width - (isRoundedTile(view) ? 2 : 0));
+    const auto& subviews = view.subviews();
+    int total = subviews.size() > 1 ? spacingOf(view) * static_cast<int>(subviews.size() - 1) : 0;
+    for (const auto& subview : subviews) {
+        total += subview->layout().flexible ? requiredHeight(*subview, inner)
+                                            : preferredSize(*subview, inner).height;
+    }
+    return total;
 }
 
 ArrangedViews arrangeSubviews(const UIView& view, const Rect& area) {

@@ -2,6 +2,7 @@
 #include "platform/ui_text_field.hpp"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,44 @@ TEST_F(ApplicationKeysTest, FactorsNextAndPreviousFromTheMenu) {
     EXPECT_TRUE(shows("17"));
 }
 
+TEST_F(ApplicationKeysTest, AClickOnEachListFieldGivesItTheKeyboard) {
+    columns = 40;
+    rows = 14;
+    draw();
+    open(1);
+    const auto first = keyboardField();
+    ASSERT_TRUE(first);
+    send("\x1b[<0;12;6M\x1b[<0;12;6m"); // the second field, on the fifth line under the bar
+    const auto second = keyboardField();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(state.focus(), second);
+    send("1");
+    EXPECT_EQ(second->text(), "1");
+    send("\x1b[<0;12;3M\x1b[<0;12;3m"); // the first field
+    EXPECT_EQ(keyboardField(), first);
+    EXPECT_EQ(state.focus(), first);
+    send("10");
+    EXPECT_EQ(first->text(), "10");
+    EXPECT_EQ(second->text(), "1");
+}
+
+TEST_F(ApplicationKeysTest, TheWheelMovesThroughAResultTable) {
+    open(1);
+    ASSERT_TRUE(sendUntilShown("1000\r1\r", "Count: 169"));
+    std::string wheelDown;
+    for (int step = 0; step < 20; ++step) {
+        wheelDown += "\x1b[<65;20;10M";
+    }
+    send(wheelDown);
+    EXPECT_TRUE(shows("21. 71")) << grid->toText();
+    EXPECT_FALSE(shows("│  1. 1 ")) << "the first row scrolled away";
+    send("\x1b[<64;20;10M\x1b[<64;20;10M");
+    EXPECT_TRUE(shows("19. 61"));
+    send("c");
+    EXPECT_EQ(harness.pasteboardString(), "61") << "the wheel moved the cursor, row 19";
+}
+
 // The last `count` lines of the frame, each without its trailing spaces.
 std::vector<std::string> lastLines(const CellGrid& grid, std::size_t count) {
     std::vector<std::string> lines;
@@ -140,6 +179,48 @@ TEST_F(ApplicationKeysTest, AFrameAfterATooSmallTerminalIsWhole) {
     draw();
     EXPECT_EQ(grid->toText(), before);
 }
+
+// The Check verdict of 91 is five lines taller than its panel at 40x14; each way to scroll
+// moves the panel's offset, kept within the content.
+struct PanelScrollCase {
+    const char* name;
+    std::string keys;
+    int offset;
+};
+
+void PrintTo(const PanelScrollCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class PanelScrollTest : public ApplicationKeysTest,
+                        public ::testing::WithParamInterface<PanelScrollCase> {};
+
+TEST_P(PanelScrollTest, ScrollsTheVerdictThatDoesNotFit) {
+    columns = 40;
+    rows = 14;
+    draw();
+    ASSERT_TRUE(sendUntilShown("\r91\r", "Value:"));
+    const auto panel = harness.window()->topmostViewController()->view();
+    ASSERT_EQ(state.focus(), panel) << "the panel that scrolls takes the focus first";
+    send(GetParam().keys);
+    EXPECT_EQ(state.panelOffset(*panel), GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PanelScrollTest,
+    ::testing::Values(PanelScrollCase{"J", "j", 1}, PanelScrollCase{"DownTwice", "\x1b[B\x1b[B", 2},
+                      PanelScrollCase{"KAtTheTop", "k", 0},
+                      PanelScrollCase{"PageDownStopsAtTheEnd", "\x1b[6~", 5},
+                      PanelScrollCase{"EndThenUp", "\x1b[F\x1b[A", 4},
+                      PanelScrollCase{"EndThenPageUp", "\x1b[F\x1b[5~", 0},
+                      PanelScrollCase{"EndThenHome", "\x1b[F\x1b[H", 0},
+                      PanelScrollCase{"WheelDownInThePanel", "\x1b[<65;10;6M\x1b[<65;10;6M", 2},
+                      PanelScrollCase{"WheelUpAfterEnd", "\x1b[F\x1b[<64;10;6M", 4},
+                      PanelScrollCase{"WheelOutsideThePanel", "\x1b[<65;1;14M", 0},
+                      PanelScrollCase{"TabLeavesThePanel", "\tj", 0}),
+    [](const ::testing::TestParamInfo<PanelScrollCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
 } // namespace quorvex

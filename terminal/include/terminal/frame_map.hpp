@@ -4,6 +4,7 @@
 #include "terminal/cell_grid.hpp"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvex {
@@ -28,11 +29,20 @@ struct Hotspot {
 // The objects that Tab moves between, in order.
 using FocusStops = std::vector<std::weak_ptr<NSObject>>;
 
+// A result panel whose content is taller than its box: the content view (a focus stop, and
+// the key of its scroll offset), the lines of the box it shows, and how far it can scroll.
+struct ScrollingPanel {
+    std::weak_ptr<NSObject> content;
+    Rect viewport;
+    int maxOffset = 0;
+};
+
 // What one drawn frame offers the user: the places to click and, in order, the controls that
 // Tab moves between (those of the top layer only). Rebuilt with every frame.
 struct FrameMap {
     std::vector<Hotspot> hotspots;
     FocusStops focusStops;
+    std::optional<ScrollingPanel> scrollingPanel;
     // Something on screen moves by itself (a turning spinner): draw again soon.
     bool animating = false;
 

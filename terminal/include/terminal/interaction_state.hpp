@@ -25,6 +25,11 @@ public:
     std::size_t followedScrolls(const UITableView& table) const;
     void setFollowedScrolls(const UITableView& table, std::size_t count);
 
+    // How many lines a result panel taller than its box is scrolled down, by the panel's
+    // content view; a panel starts at its top.
+    int panelOffset(const NSObject& content) const;
+    void setPanelOffset(const NSObject& content, int offset);
+
     // The highlighted action of the open menu.
     std::size_t menuCursor() const { return menuCursor_; }
     void setMenuCursor(std::size_t index) { menuCursor_ = index; }
@@ -46,6 +51,7 @@ private:
     TableCursor& cursorOf(const UITableView& table);
 
     std::map<std::weak_ptr<const NSObject>, TableCursor, std::owner_less<>> tableCursors_;
+    std::map<std::weak_ptr<const NSObject>, int, std::owner_less<>> panelOffsets_;
     std::size_t menuCursor_ = 0;
     bool helpVisible_ = false;
     bool mouseEnabled_ = true;

@@ -19,6 +19,9 @@ enum class Activation { Ignored, Done, NextControl };
 // The keys that move within a view's rows (the arrows and j/k, the wheel, the page keys).
 enum class RowMove { Up, Down, PageUp, PageDown, First, Last };
 
+// Where a move takes a position among rows 0 to last: by a row, by a page, or to either end.
+NSInteger movedRow(RowMove move, NSInteger row, NSInteger page, NSInteger last);
+
 // How the terminal shows and drives one kind of toolkit view; each hook is optional. A view
 // without a kind is a container: its background is drawn and its subviews are arranged
 // (view_layout) and drawn in turn.

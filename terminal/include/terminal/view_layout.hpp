@@ -25,6 +25,10 @@ namespace view_layout {
 
 CellSize preferredSize(const UIView& view, int maxWidth);
 
+// The least height that shows all of a view's content within width: a flexible table may
+// shrink to nothing (it scrolls its rows), everything else keeps its preferred height.
+int requiredHeight(const UIView& view, int width);
+
 // The subviews of view placed in area. Controls that draw their own insides (labels,
 // buttons, fields, tables...) arrange nothing. Table cells always lay their content out in
 // one row, since a table row is one line of the terminal.

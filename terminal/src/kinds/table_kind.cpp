@@ -97,29 +97,7 @@ bool moveTableCursor(UITableView& table, InteractionState& state, RowMove move) 
         return false;
     }
     const NSInteger page = std::max<NSInteger>(1, table.visibleRowCapacity() - 1);
-    const NSInteger cursor = state.tableCursor(table);
-    NSInteger target = cursor;
-    switch (move) {
-    case RowMove::Up:
-        target = cursor - 1;
-        break;
-    case RowMove::Down:
-        target = cursor + 1;
-        break;
-    case RowMove::PageUp:
-        target = cursor - page;
-        break;
-    case RowMove::PageDown:
-        target = cursor + page;
-        break;
-    case RowMove::First:
-        target = 0;
-        break;
-    case RowMove::Last:
-        target = rows - 1;
-        break;
-    }
-    state.setTableCursor(table, std::clamp<NSInteger>(target, 0, rows - 1));
+    state.setTableCursor(table, movedRow(move, state.tableCursor(table), page, rows - 1));
     return true;
 }
 
