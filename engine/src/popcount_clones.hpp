@@ -3,8 +3,10 @@
 // The baseline x86-64 has no popcount instruction, and the library call that replaces it
 // costs several times the counting loops it sits in. Functions marked with this are built
 // twice, with and without the instruction, and the loader picks the one the processor runs.
-// Clang takes the attribute only on a function's first declaration, so it builds one version.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__POPCNT__)
+// Clang takes the attribute only on a function's first declaration, so it builds one version;
+// so do sanitizer builds, whose instrumented resolvers would run before the sanitizer starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__POPCNT__) && \
+    !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define QUORVEX_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define QUORVEX_POPCOUNT_CLONES
