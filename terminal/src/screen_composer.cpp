@@ -1,5 +1,6 @@
 #include "terminal/screen_composer.hpp"
 
+#include "entry/terminal_text.hpp"
 #include "platform/ui_navigation_controller.hpp"
 #include "terminal/bar_items.hpp"
 #include "terminal/sheet_kind.hpp"
@@ -186,8 +187,8 @@ FrameMap ScreenComposer::compose(UIWindow& window, CellGrid& grid, const std::st
     }
     const int width = grid.columns() - 2;
     // A status may quote a path or an address: whatever control characters it holds are shown.
-    const std::string line = state_.status().empty() ? fitHint(keyHint, width)
-                                                     : escapeControlCharacters(state_.status());
+    const std::string line =
+        state_.status().empty() ? fitHint(keyHint, width) : escapeForTerminal(state_.status());
     grid.drawTextFitted(1, grid.rows() - 1, line, theme_.secondary(), width);
     return active;
 }

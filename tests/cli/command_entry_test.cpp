@@ -1,5 +1,6 @@
 #include "cli/command_entry.hpp"
 #include "cli/shown_text.hpp"
+#include "entry/terminal_text.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,3 +1,4 @@
+#include "entry/terminal_text.hpp"
 #include "terminal/terminal_check.hpp"
 #include "test_environment.hpp"
 
@@ -45,7 +46,7 @@ TEST(TerminalCheckTest, ControlCharactersAreShownEscaped) {
         {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},
     };
     for (const auto& [text, shown] : cases) {
-        EXPECT_EQ(escapeControlCharacters(text), shown);
+        EXPECT_EQ(escapeForTerminal(text), shown);
     }
 }
 

@@ -5,11 +5,6 @@
 
 namespace quorvex::cli {
 
-// `text` made safe to show on a terminal: control characters (C0, DEL and C1), bytes that are
-// not valid UTF-8 and the backslash are written as escapes (\x1b, \\), so that an entry can
-// never move the cursor, retitle the window or otherwise drive the terminal.
-std::string escapeForTerminal(std::string_view text);
-
 // An entry as an error line quotes it: escaped, cut after kShownEntryBytes with "...", and
 // marked as cut as well when it is only the start of a longer entry.
 std::string quoteEntry(std::string_view text, bool partial = false);

@@ -12,8 +12,4 @@ namespace quorvex {
 // addressing (a dumb terminal). Nothing is written to the terminal to find out.
 std::optional<std::string> terminalRefusal(const EnvironmentLookup& environment, int fd);
 
-// Text made safe for one line of a terminal: control characters (C0, DEL, C1) and bytes that
-// are not UTF-8 become escapes such as \x1b, and a backslash becomes \\.
-std::string escapeControlCharacters(std::string_view text);
-
 } // namespace quorvex
