@@ -1,5 +1,4 @@
 #include "launched_window_test.hpp"
-#include "platform/ui_text_field.hpp"
 
 #include <algorithm>
 #include <ostream>
@@ -17,20 +16,7 @@ constexpr const char* kBackspace = "\x7f";
 constexpr const char* kTab = "\t";
 constexpr const char* kEnter = "\r";
 
-class ApplicationKeysTest : public LaunchedWindowTest {
-protected:
-    // Opens the menu's row `row` (0 Check, 1 List ...).
-    void open(int row) {
-        send(kHome);
-        for (int step = 0; step < row; ++step) {
-            send(kDown);
-        }
-        send(kEnter);
-    }
-    std::shared_ptr<UITextField> keyboardField() const {
-        return std::dynamic_pointer_cast<UITextField>(harness.window()->firstResponder());
-    }
-};
+class ApplicationKeysTest : public LaunchedWindowTest {};
 
 TEST_F(ApplicationKeysTest, TextFieldsEditAtTheCaretAsReadlineDoes) {
     open(0);
@@ -84,6 +70,7 @@ TEST_F(ApplicationKeysTest, JumpToBottomShowsTheLastPrimeAndCCopiesTheRowsPrime)
     EXPECT_FALSE(shows("12. 31"));
     send("c");
     EXPECT_EQ(harness.pasteboardString(), "999983") << "the prime, not its number";
+    EXPECT_FALSE(harness.presentedMenu()) << "through the row's Copy menu, closed again";
     send(std::string("\x1b[Z") + kEnter); // Shift-Tab to Top
     EXPECT_TRUE(shows("1. 1"));
     send("\x1b[Zjjjc"); // Shift-Tab to the table, three rows down

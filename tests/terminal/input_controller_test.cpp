@@ -1,80 +1,77 @@
-#include "composed_window_test.hpp"
-#include "terminal/input_parser.hpp"
+#include "launched_window_test.hpp"
+#include "look/make_alert.hpp"
+#include "screens/input/check_view_controller.hpp"
+#include "screens/input/factorize_view_controller.hpp"
+#include "screens/input/neighbour_view_controllers.hpp"
+#include "screens/input/random_view_controller.hpp"
+#include "screens/results/check_results_view_controller.hpp"
 
 #include <gtest/gtest.h>
 
 namespace quorvex {
 namespace {
 
-// Feeds bytes as a terminal would send them, one event at a time, letting the toolkit settle
-// and redrawing between events as the event loop does.
-class KeyMappingTest : public ComposedWindowTest {
+constexpr const char* kEsc = "\x1b";
+
+// The application at 60x20, fed bytes as a terminal sends them.
+class KeyMappingTest : public LaunchedWindowTest {
 protected:
-    KeyMappingTest() : ComposedWindowTest(Appearance::Light) {}
-
-    void draw() { drawWindow(60, 20); }
-
-    InputOutcome send(const std::string& bytes) {
-        InputOutcome last = InputOutcome::Ignored;
-        for (const InputEvent& event : parser.feed(bytes)) {
-            draw();
-            last = input.handle(*harness.window(), frame, event);
-            harness.settle();
-        }
-        draw();
-        return last;
+    void SetUp() override {
+        columns = 60;
+        rows = 20;
+        LaunchedWindowTest::SetUp();
     }
 
-    // The screens are drawn at once, as the event loop does before the first key, so the
-    // focus has settled on them.
-    std::shared_ptr<TestMenuScreen> showMenu() {
-        auto menu = ComposedWindowTest::showMenu();
-        draw();
-        return menu;
+    std::size_t stackSize() const {
+        return harness.navigationController()->viewControllers().size();
     }
-
-    std::shared_ptr<TestEntryScreen> openEntryScreen() {
-        auto entry = ComposedWindowTest::openEntryScreen();
-        draw();
-        return entry;
+    template <class Screen>
+    bool onTop() const {
+        return std::dynamic_pointer_cast<Screen>(
+                   harness.navigationController()->topViewController()) != nullptr;
     }
-
-    std::shared_ptr<TestResultScreen> presentResult(UIViewController& over) {
-        auto result = std::make_shared<TestResultScreen>();
-        over.presentViewControllerAnimatedCompletion(result, true, nullptr);
-        harness.settle();
-        result->label->setAttributedText(verdictOf91(UIColor::systemGreenColor()));
-        draw();
-        return result;
+    // The Check screen, opened from the menu.
+    std::shared_ptr<CheckViewController> openCheck() {
+        open(0);
+        return std::dynamic_pointer_cast<CheckViewController>(
+            harness.navigationController()->topViewController());
     }
-
-    InputParser parser;
+    // The verdict of 91 over the Check screen.
+    std::shared_ptr<CheckViewController> openVerdict() {
+        auto check = openCheck();
+        EXPECT_TRUE(sendUntilShown("91\r", "Factor:")) << grid->toText();
+        return check;
+    }
 };
 
 TEST_F(KeyMappingTest, ArrowsAndVimKeysMoveInTheMenuAndEnterOpens) {
-    const auto menu = showMenu();
-    EXPECT_EQ(state.focus(), menu->table) << "the menu starts with its table in focus";
-    EXPECT_EQ(state.tableCursor(*menu->table), 0);
+    const auto& table = *menu->myTableView;
+    EXPECT_EQ(state.focus(), menu->myTableView) << "the menu starts with its table in focus";
+    EXPECT_EQ(state.tableCursor(table), 0);
     send("\x1b[B\x1b[Bjk\x1b[B");
-    EXPECT_EQ(state.tableCursor(*menu->table), 3);
+    EXPECT_EQ(state.tableCursor(table), 3);
     send("\r");
-    EXPECT_EQ(menu->selectedRows, std::vector<NSInteger>{3});
+    EXPECT_TRUE(onTop<PreviousViewController>()) << "the fourth row";
+    send(kEsc);
+    EXPECT_EQ(state.tableCursor(table), 3) << "back on the row it opened";
     send("\x1b[F");
-    EXPECT_EQ(state.tableCursor(*menu->table), 5) << "End";
+    EXPECT_EQ(state.tableCursor(table), 5) << "End";
     send("\x1b[B");
-    EXPECT_EQ(state.tableCursor(*menu->table), 5) << "the cursor stops at the last row";
+    EXPECT_EQ(state.tableCursor(table), 5) << "the cursor stops at the last row";
     send("\x1b[H ");
-    EXPECT_EQ(menu->selectedRows, (std::vector<NSInteger>{3, 0})) << "Home, then space opens";
+    EXPECT_TRUE(onTop<CheckViewController>()) << "Home, then space opens";
 }
 
 TEST_F(KeyMappingTest, TypingGoesToTheFieldAndEnterIsItsReturnKey) {
-    const auto entry = openEntryScreen();
-    EXPECT_EQ(state.focus(), entry->field);
+    const auto check = openCheck();
+    ASSERT_TRUE(check);
+    const auto field = check->myTextField.lock();
+    EXPECT_EQ(state.focus(), field);
     send("91q?j\x7f\x7f\x7f");
-    EXPECT_EQ(entry->field->text(), "91") << "letters are typed, not shortcuts, in a field";
-    EXPECT_EQ(harness.navigationController()->viewControllers().size(), 2U);
-    send("\r");
-    EXPECT_EQ(entry->actions, 1);
+    EXPECT_EQ(field->text(), "91") << "letters are typed, not shortcuts, in a field";
+    EXPECT_EQ(stackSize(), 2U);
+    EXPECT_TRUE(sendUntilShown("\r", "Factor:"));
+    EXPECT_TRUE(harness.topmostAs<CheckResultsViewController>());
 }
 
 TEST_F(KeyMappingTest, APasteKeepsEveryCharacterAndNeverJoinsNumbers) {
@@ -86,101 +83,93 @@ TEST_F(KeyMappingTest, APasteKeepsEveryCharacterAndNeverJoinsNumbers) {
         {"12\n34", "12 34"}, {"12\r\n34\r\n", "12 34 "}, {"12\r34", "12 34"},
         {"4\t2", "4\t2"},    {"\t91\t", "\t91\t"},       {"1\x1b[A2", "1\x1b[A2"},
     };
-    const auto entry = openEntryScreen();
+    const auto check = openCheck();
+    ASSERT_TRUE(check);
+    const auto field = check->myTextField.lock();
     for (const Case& pasted : cases) {
-        entry->field->setText("");
+        send("\x15"); // Ctrl-U empties the field
         send("\x1b[200~" + pasted.pasted + "\x1b[201~");
-        EXPECT_EQ(entry->field->text(), pasted.field);
+        EXPECT_EQ(field->text(), pasted.field);
     }
 }
 
 TEST_F(KeyMappingTest, TabMovesToTheButtonWhileTypingStillReachesTheField) {
-    const auto entry = openEntryScreen();
+    const auto check = openCheck();
+    ASSERT_TRUE(check);
+    const auto field = check->myTextField.lock();
     send("\t");
-    EXPECT_EQ(state.focus(), entry->button);
+    EXPECT_EQ(state.focus(), check->actionButton.lock());
     send("7");
-    EXPECT_EQ(entry->field->text(), "7");
-    send("\r");
-    EXPECT_EQ(entry->actions, 1) << "Enter presses the focused button";
+    EXPECT_EQ(field->text(), "7");
     send("\x1b[Z");
-    EXPECT_EQ(state.focus(), entry->field) << "Shift-Tab goes back";
+    EXPECT_EQ(state.focus(), field) << "Shift-Tab goes back";
+    send("\t");
+    EXPECT_TRUE(sendUntilShown("\r", "Prime:")) << "Enter presses the focused button";
 }
 
 TEST_F(KeyMappingTest, EscPopsTheNavigationStackAndQQuitsOnlyOnTheMainMenu) {
-    openEntryScreen();
-    EXPECT_EQ(send("\x1b"), InputOutcome::Handled);
-    EXPECT_EQ(harness.navigationController()->viewControllers().size(), 1U);
-    EXPECT_EQ(send("\x1b"), InputOutcome::Handled) << "Esc on the main menu stays";
+    openCheck();
+    EXPECT_EQ(send(kEsc), InputOutcome::Handled);
+    EXPECT_EQ(stackSize(), 1U);
+    EXPECT_EQ(send(kEsc), InputOutcome::Handled) << "Esc on the main menu stays";
     EXPECT_EQ(send("q"), InputOutcome::Quit);
 }
 
 TEST_F(KeyMappingTest, QGoesBackFromAScreenWithoutAField) {
-    const auto entry = openEntryScreen();
-    entry->field->resignFirstResponder();
-    entry->field->setEnabled(false);
+    open(5);
+    ASSERT_TRUE(onTop<RandomViewController>());
     EXPECT_EQ(send("q"), InputOutcome::Handled);
-    EXPECT_EQ(harness.navigationController()->viewControllers().size(), 1U);
+    EXPECT_EQ(stackSize(), 1U);
 }
 
 TEST_F(KeyMappingTest, EscClosesAnAlertWithItsOnlyAction) {
-    const auto entry = openEntryScreen();
-    int handled = 0;
-    auto alert = UIAlertController::alertControllerWithTitleMessagePreferredStyle(
-        "Invalid Number", "Please enter your number", UIAlertControllerStyleAlert);
-    alert->addAction(UIAlertAction::actionWithTitleStyleHandler(
-        "OK", UIAlertActionStyleDefault, [&handled](const auto&) { ++handled; }));
-    entry->presentViewControllerAnimatedCompletion(alert, true, nullptr);
-    harness.settle();
+    const auto check = openCheck();
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(sendUntilShown("\r", "Please enter your number"));
     send("5");
-    EXPECT_EQ(entry->field->text(), "") << "the field under an alert takes no typing";
-    send("\x1b");
-    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(check->myTextField.lock()->text(), "") << "the field under an alert takes no typing";
+    const std::size_t before = harness.notificationCount(kTryShowingKeyboard);
+    send(kEsc);
+    EXPECT_EQ(harness.notificationCount(kTryShowingKeyboard), before + 1) << "OK's handler ran";
     EXPECT_EQ(harness.presentedAlert(), nullptr);
-    EXPECT_EQ(harness.navigationController()->viewControllers().size(), 2U) << "no pop as well";
+    EXPECT_EQ(stackSize(), 2U) << "no pop as well";
 }
 
 TEST_F(KeyMappingTest, EscOnAResultScreenPressesDone) {
-    const auto entry = openEntryScreen();
-    presentResult(*entry);
-    EXPECT_NE(entry->presentedViewController(), nullptr);
-    send("\x1b");
-    EXPECT_EQ(entry->presentedViewController(), nullptr);
-    EXPECT_EQ(harness.navigationController()->viewControllers().size(), 2U);
+    const auto check = openVerdict();
+    ASSERT_NE(check->presentedViewController(), nullptr);
+    send(kEsc);
+    EXPECT_EQ(check->presentedViewController(), nullptr);
+    EXPECT_EQ(stackSize(), 2U);
 }
 
 TEST_F(KeyMappingTest, ToolbarItemsTakeTheFocusInTurn) {
-    const auto entry = openEntryScreen();
-    const auto result = presentResult(*entry);
+    const auto check = openVerdict();
     send("\r");
-    EXPECT_EQ(result->shares, 1) << "the first toolbar item has the focus";
+    EXPECT_TRUE(harness.topmostAs<UIActivityViewController>())
+        << "the first toolbar item, Share, has the focus";
+    ASSERT_TRUE(harness.cancelShareSheet());
+    ASSERT_TRUE(harness.settle());
+    draw();
     send("\t\r");
-    EXPECT_EQ(entry->presentedViewController(), nullptr) << "then Done";
+    EXPECT_EQ(check->presentedViewController(), nullptr) << "then Done";
 }
 
 TEST_F(KeyMappingTest, MOpensTheNavigationBarMenu) {
-    const auto menu = showMenu();
     send("m");
     ASSERT_TRUE(harness.presentedMenu().has_value());
-    send("\x1b");
+    send(kEsc);
     EXPECT_FALSE(harness.presentedMenu().has_value()) << "Esc closes the menu";
     send("m\x1b[B\r");
-    EXPECT_EQ(menu->chosenMenuItems, std::vector<std::string>{"Tell a Friend"});
+    EXPECT_EQ(harness.services().urlOpening->opened.size(), 1U) << "Leave a Review";
     EXPECT_FALSE(harness.presentedMenu().has_value());
-    EXPECT_TRUE(menu->selectedRows.empty()) << "keys in a menu stay in it";
-}
-
-TEST_F(KeyMappingTest, CCopiesTheSelectedRowThroughItsLongPressMenu) {
-    const auto menu = showMenu();
-    send("jc");
-    EXPECT_EQ(harness.pasteboardString(), "List");
-    EXPECT_FALSE(harness.presentedMenu().has_value());
+    EXPECT_EQ(stackSize(), 1U) << "keys in a menu stay in it";
 }
 
 TEST_F(KeyMappingTest, HelpKeysAndCtrlC) {
-    showMenu();
     send("?");
     EXPECT_TRUE(state.helpVisible());
-    EXPECT_NE(grid->toText().find("Ctrl-C        quit"), std::string::npos);
+    EXPECT_TRUE(shows("Ctrl-C        quit")) << grid->toText();
     send("j");
     EXPECT_FALSE(state.helpVisible()) << "any key closes the help";
     send("\x1bOP");
@@ -190,37 +179,66 @@ TEST_F(KeyMappingTest, HelpKeysAndCtrlC) {
 }
 
 TEST_F(KeyMappingTest, MouseClicksRowsAndWheelsTheCursorUntilSwitchedOff) {
-    const auto menu = showMenu();
     send("\x1b[<0;12;8M\x1b[<0;12;8m");
-    EXPECT_EQ(menu->selectedRows, std::vector<NSInteger>{4}) << "the Factorize row";
+    EXPECT_TRUE(onTop<FactorizeViewController>()) << "the Factorize row";
+    send("\x1b[<0;3;1M\x1b[<0;3;1m");
+    ASSERT_EQ(stackSize(), 1U) << "a click on the back item";
     send("\x1b[<65;12;8M");
-    EXPECT_EQ(state.tableCursor(*menu->table), 5);
+    EXPECT_EQ(state.tableCursor(*menu->myTableView), 5);
     send("\x1b[<0;59;1M");
     EXPECT_TRUE(harness.presentedMenu().has_value()) << "a click on the about item";
     send("\x1b[<0;2;18M");
     EXPECT_FALSE(harness.presentedMenu().has_value()) << "a click beside the menu closes it";
     send("\x1b[12~");
     EXPECT_FALSE(state.mouseEnabled());
-    send("\x1b[<0;12;4M");
-    EXPECT_EQ(menu->selectedRows, std::vector<NSInteger>{4}) << "clicks ignored with mouse off";
+    send("\x1b[<0;12;4M\x1b[<0;12;4m");
+    EXPECT_EQ(stackSize(), 1U) << "clicks ignored with mouse off";
 }
 
-TEST_F(KeyMappingTest, ArrowsTurnThePickerAndTellItsDelegate) {
-    showMenu();
-    auto screen = std::make_shared<TestPickerScreen>();
-    harness.navigationController()->pushViewControllerAnimated(screen, true);
-    harness.settle();
+// The application's wheel reads its row when its button is pressed and has no delegate to
+// tell; a bare wheel with one shows that turning it is the user's choice, told to the
+// delegate at each step.
+class RecordingWheel : public UIViewController,
+                       public UIPickerViewDataSource,
+                       public UIPickerViewDelegate {
+public:
+    void loadView() override {
+        auto root = std::make_shared<UIView>();
+        picker = std::make_shared<UIPickerView>();
+        const auto self = sharedAs<RecordingWheel>();
+        picker->setDataSource(std::static_pointer_cast<UIPickerViewDataSource>(self));
+        picker->setDelegate(std::static_pointer_cast<UIPickerViewDelegate>(self));
+        root->addSubview(picker);
+        setView(root);
+        picker->selectRowInComponentAnimated(2, 0, false);
+    }
+    NSInteger numberOfComponentsInPickerView(UIPickerView& /*picker*/) override { return 1; }
+    NSInteger pickerViewNumberOfRowsInComponent(UIPickerView& /*picker*/,
+                                                NSInteger /*component*/) override {
+        return 20;
+    }
+    std::optional<std::string> pickerViewTitleForRowForComponent(UIPickerView& /*picker*/,
+                                                                 NSInteger row,
+                                                                 NSInteger /*component*/) override {
+        return std::to_string(row);
+    }
+    void pickerViewDidSelectRowInComponent(UIPickerView& /*picker*/, NSInteger row,
+                                           NSInteger /*component*/) override {
+        chosenRows.push_back(row);
+    }
+
+    std::shared_ptr<UIPickerView> picker;
+    std::vector<NSInteger> chosenRows;
+};
+
+class BareWheelTest : public DrawnWindowTest {};
+
+TEST_F(BareWheelTest, ArrowsTellTheDelegateOfEachTurn) {
+    const auto wheel = std::make_shared<RecordingWheel>();
+    harness.show(wheel);
+    draw();
     send("\x1b[Bjk\x1b[A\x1b[A\x1b[A\x1b[A");
-    EXPECT_EQ(screen->chosenRows, (std::vector<NSInteger>{3, 4, 3, 2, 1, 0}));
-    EXPECT_EQ(screen->picker->selectedRowInComponent(0), 0) << "the wheel stops at its end";
-    send("\x1b[<65;30;5M");
-    EXPECT_EQ(screen->picker->selectedRowInComponent(0), 1) << "the mouse wheel turns it too";
-}
-
-TEST_F(KeyMappingTest, ClickOnTheBackItemPops) {
-    openEntryScreen();
-    send("\x1b[<0;3;1M");
-    EXPECT_EQ(harness.navigationController()->viewControllers().size(), 1U);
+    EXPECT_EQ(wheel->chosenRows, (std::vector<NSInteger>{3, 4, 3, 2, 1, 0}));
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/application_main.hpp"
+#include "app/main_menu_table_view_controller.hpp"
 #include "platform/testing/toolkit_harness.hpp"
+#include "platform/ui_text_field.hpp"
 #include "terminal/frame_drawing.hpp"
 #include "terminal/input_controller.hpp"
 #include "terminal/input_parser.hpp"
@@ -13,28 +15,34 @@
 
 namespace quorvex {
 
-// The real application launched headless (recording services) in a window drawn as the
-// event loop draws it, fed bytes as a terminal sends them.
-class LaunchedWindowTest : public ::testing::Test {
+// A toolkit window drawn as the event loop draws it, fed bytes as a terminal sends them.
+class DrawnWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        launchApplication({"quorvex"}, harness.services().asPlatformServices());
-        ASSERT_TRUE(harness.settle());
-        draw();
-    }
+    explicit DrawnWindowTest(Appearance appearance = Appearance::Light)
+        : theme{appearance, ColorMode::Palette} {}
 
     void draw() {
         grid = std::make_unique<CellGrid>(columns, rows);
         drawFrame(*harness.window(), *grid, composer, input, frame, 0);
     }
+    // The terminal takes that size from now on; answers the frame drawn at it.
+    std::string drawAt(int newColumns, int newRows) {
+        columns = newColumns;
+        rows = newRows;
+        draw();
+        return grid->toText();
+    }
 
-    // One event at a time, the toolkit settling and the frame redrawn between events.
-    void send(const std::string& bytes) {
+    // One event at a time, the toolkit settling and the frame redrawn between events; answers
+    // what the last event came to.
+    InputOutcome send(const std::string& bytes) {
+        InputOutcome last = InputOutcome::Ignored;
         for (const InputEvent& event : parser.feed(bytes)) {
-            input.handle(*harness.window(), frame, event);
+            last = input.handle(*harness.window(), frame, event);
             harness.settle();
             draw();
         }
+        return last;
     }
     // Sends the bytes, then turns the main loop (work on the "download" queues included) until
     // the frame shows `text`.
@@ -52,13 +60,42 @@ protected:
     int columns = 80;
     int rows = 24;
     ToolkitHarness harness;
-    TerminalTheme theme{Appearance::Light, ColorMode::Palette};
+    TerminalTheme theme;
     InteractionState state;
     ScreenComposer composer{theme, state};
     InputController input{state};
     FrameMap frame;
     InputParser parser;
     std::unique_ptr<CellGrid> grid;
+};
+
+// The real application launched headless (recording services) through its one launch path.
+class LaunchedWindowTest : public DrawnWindowTest {
+protected:
+    using DrawnWindowTest::DrawnWindowTest;
+
+    void SetUp() override {
+        launchApplication({"quorvex"}, harness.services().asPlatformServices());
+        ASSERT_TRUE(harness.settle());
+        draw();
+        menu = std::dynamic_pointer_cast<MainMenuTableViewController>(
+            harness.navigationController()->viewControllers().front());
+        ASSERT_TRUE(menu);
+    }
+
+    // Opens the menu's row `row` (0 Check, 1 List ... 5 Randomize) with the keys.
+    void open(int row) {
+        send("\x1b[H");
+        for (int step = 0; step < row; ++step) {
+            send("\x1b[B");
+        }
+        send("\r");
+    }
+    std::shared_ptr<UITextField> keyboardField() const {
+        return std::dynamic_pointer_cast<UITextField>(harness.window()->firstResponder());
+    }
+
+    std::shared_ptr<MainMenuTableViewController> menu;
 };
 
 } // namespace quorvex

@@ -1,14 +1,7 @@
-#include "app/application_main.hpp"
-#include "app/main_menu_table_view_controller.hpp"
-#include "platform/testing/toolkit_harness.hpp"
+#include "launched_window_test.hpp"
 #include "screens/input/random_view_controller.hpp"
 #include "screens/results/random_results_view_controller.hpp"
-#include "terminal/frame_drawing.hpp"
-#include "terminal/input_controller.hpp"
-#include "terminal/input_parser.hpp"
-#include "terminal/screen_composer.hpp"
 
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,33 +9,20 @@
 namespace quorvex {
 namespace {
 
-// The application itself, launched headless with recording services, drawn as the event loop
-// draws it and driven by the bytes a terminal sends.
-class ShellWindowTest : public ::testing::Test {
+// The application itself at 40x14 in the dark palette.
+class ShellWindowTest : public LaunchedWindowTest {
 protected:
+    ShellWindowTest() : LaunchedWindowTest(Appearance::Dark) {}
+
     void SetUp() override {
-        launchApplication({"quorvex"}, harness.services().asPlatformServices());
-        ASSERT_TRUE(harness.settle());
-        draw();
-        menu = std::dynamic_pointer_cast<MainMenuTableViewController>(
-            harness.navigationController()->viewControllers().front());
-        ASSERT_TRUE(menu);
+        columns = 40;
+        rows = 14;
+        LaunchedWindowTest::SetUp();
     }
 
-    std::string draw(int columns = 40, int rows = 14) {
-        grid = std::make_unique<CellGrid>(columns, rows);
-        drawFrame(*harness.window(), *grid, composer, input, frame, 0);
+    std::string draw() {
+        LaunchedWindowTest::draw();
         return grid->toText();
-    }
-
-    // One event at a time, settling and redrawing between them as the event loop does.
-    void send(const std::string& bytes) {
-        for (const InputEvent& event : parser.feed(bytes)) {
-            draw();
-            input.handle(*harness.window(), frame, event);
-            harness.settle();
-        }
-        draw();
     }
 
     // Opens Randomize from the menu.
@@ -61,16 +41,6 @@ protected:
         draw();
         return harness.topmostAs<RandomResultsViewController>();
     }
-
-    ToolkitHarness harness;
-    TerminalTheme theme{Appearance::Dark, ColorMode::Palette};
-    InteractionState state;
-    ScreenComposer composer{theme, state};
-    InputController input{state};
-    InputParser parser;
-    FrameMap frame;
-    std::unique_ptr<CellGrid> grid;
-    std::shared_ptr<MainMenuTableViewController> menu;
 };
 
 TEST_F(ShellWindowTest, TheAboutMenuOpensUnderItsItemWithKeyOrClick) {
@@ -99,7 +69,7 @@ TEST_F(ShellWindowTest, TheAboutMenuOpensUnderItsItemWithKeyOrClick) {
 TEST_F(ShellWindowTest, TheVoiceShortcutSheetShowsThePhraseAndTheCommand) {
     menu->showAddToSiri();
     harness.settle();
-    EXPECT_EQ(draw(80, 14),
+    EXPECT_EQ(drawAt(80, 14),
               "                                    Quorvex                                   ⋯\n"
               "─╭────────────────────────────────────────────────────────────────────────────╮─\n"
               " │                           \"Create Random Prime\"                            │\n"
@@ -120,19 +90,19 @@ TEST_F(ShellWindowTest, TheVoiceShortcutSheetShowsThePhraseAndTheCommand) {
 
 TEST_F(ShellWindowTest, TheMailComposerIsASheetWithItsThreeFields) {
     send("m\r");
-    EXPECT_EQ(draw(60, 14), "                          Quorvex                         ⋯\n"
-                            "────────────────────────────────────────────────────────────\n"
-                            "  Made ╭───────────────────────────────────────────╮\n"
-                            "  ✓  Ch│         To: hello@quorvex.example         │      ›\n"
-                            "  ↕  Li│                                           │      ›\n"
-                            "  →  Ne│ Subject: Quorvex - Prime Numbers v. 1.0.0 │      ›\n"
-                            "  ←  Pr│                                           │      ›\n"
-                            "  ÷  Fa│   Hi, I have a question about your app.   │      ›\n"
-                            "  ✦  Ra│                                           │      ›\n"
-                            "       │              Send    Cancel               │\n"
-                            "       ╰───────────────────────────────────────────╯\n"
-                            "\n\n"
-                            " Tab next  ⏎ press  Esc back  ? keys\n");
+    EXPECT_EQ(drawAt(60, 14), "                          Quorvex                         ⋯\n"
+                              "────────────────────────────────────────────────────────────\n"
+                              "  Made ╭───────────────────────────────────────────╮\n"
+                              "  ✓  Ch│         To: hello@quorvex.example         │      ›\n"
+                              "  ↕  Li│                                           │      ›\n"
+                              "  →  Ne│ Subject: Quorvex - Prime Numbers v. 1.0.0 │      ›\n"
+                              "  ←  Pr│                                           │      ›\n"
+                              "  ÷  Fa│   Hi, I have a question about your app.   │      ›\n"
+                              "  ✦  Ra│                                           │      ›\n"
+                              "       │              Send    Cancel               │\n"
+                              "       ╰───────────────────────────────────────────╯\n"
+                              "\n\n"
+                              " Tab next  ⏎ press  Esc back  ? keys\n");
     send("\r");
     ASSERT_EQ(harness.services().mail->sent.size(), 1U) << "Send hands the mail on";
     EXPECT_EQ(harness.services().mail->sent[0].recipients,
@@ -160,6 +130,8 @@ TEST_F(ShellWindowTest, TheWheelTurnsWithArrowsVimKeysAndTheMouseWheel) {
     EXPECT_EQ(picker->selectedRowInComponent(0), 3);
     send("\x1b[<65;20;5M\x1b[<65;20;5M\x1b[<64;20;5M");
     EXPECT_EQ(picker->selectedRowInComponent(0), 4) << "two turns down, one up";
+    send("kkkkk");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0) << "the wheel stops at its end";
 }
 
 TEST_F(ShellWindowTest, WhileBusyTheWheelIgnoresItsKeys) {
