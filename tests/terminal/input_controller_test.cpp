@@ -7,6 +7,10 @@
 #include "screens/results/check_results_view_controller.hpp"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quorvex {
 namespace {
@@ -195,9 +199,9 @@ TEST_F(KeyMappingTest, MouseClicksRowsAndWheelsTheCursorUntilSwitchedOff) {
     EXPECT_EQ(stackSize(), 1U) << "clicks ignored with mouse off";
 }
 
-// The application's wheel reads its row when its button is pressed and has no delegate to
-// tell; a bare wheel with one shows that turning it is the user's choice, told to the
-// delegate at each step.
+// The application reads its wheel when the button is pressed and takes no notice of a turn,
+// so a bare wheel that records the notices shows that each turn by key reaches the delegate
+// as the user's choice.
 class RecordingWheel : public UIViewController,
                        public UIPickerViewDataSource,
                        public UIPickerViewDelegate {
