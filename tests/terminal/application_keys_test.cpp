@@ -1,9 +1,7 @@
 #include "launched_window_test.hpp"
 
-#include <algorithm>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace quorvex {
 namespace {
@@ -129,30 +127,15 @@ TEST_F(ApplicationKeysTest, TheWheelMovesThroughAResultTable) {
     EXPECT_EQ(harness.pasteboardString(), "61") << "the wheel moved the cursor, row 19";
 }
 
-// The last `count` lines of the frame, each without its trailing spaces.
-std::vector<std::string> lastLines(const CellGrid& grid, std::size_t count) {
-    std::vector<std::string> lines;
-    std::string text = grid.toText();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = text.substr(start, end - start);
-        line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
-}
-
 TEST_F(ApplicationKeysTest, F2SaysWhatItDidFromTheFirstPressThenTheHintComesBackWhole) {
     const std::string hint = " ↑↓ move  ⏎ open  m menu  q quit  ? keys";
-    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{hint});
+    EXPECT_EQ(grid->rowText(rows - 1), hint);
     send("\x1bOQ");
-    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{" Mouse off: select text freely"});
+    EXPECT_EQ(grid->rowText(rows - 1), " Mouse off: select text freely");
     send("\x1bOQ");
-    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{" Mouse on"});
+    EXPECT_EQ(grid->rowText(rows - 1), " Mouse on");
     send(kDown);
-    EXPECT_EQ(lastLines(*grid, 1), std::vector<std::string>{hint});
+    EXPECT_EQ(grid->rowText(rows - 1), hint);
 }
 
 TEST_F(ApplicationKeysTest, AFrameAfterATooSmallTerminalIsWhole) {
