@@ -82,7 +82,12 @@ class PasteboardTest : public ::testing::Test {
 protected:
     using CopyOutcome = SystemPasteboard::CopyOutcome;
 
-    std::unique_ptr<SystemPasteboard> pasteboard(std::map<std::string, std::string> variables) {
+    // A tool that ends is never stopped: its bound is generous, as a fake tool (a script that
+    // starts three programs) can take over a second on a loaded machine. Only a test of a
+    // tool that hangs waits for its bound, so that one passes a short one.
+    std::unique_ptr<SystemPasteboard>
+    pasteboard(std::map<std::string, std::string> variables,
+               std::chrono::milliseconds toolBound = std::chrono::seconds(10)) {
         variables["PATH"] = tools.directory().string();
         auto board = std::make_unique<SystemPasteboard>(
             environmentOf(std::move(variables)),
@@ -90,15 +95,16 @@ protected:
                 terminal += bytes;
                 return terminalTakesBytes;
             },
-            std::chrono::milliseconds(300));
+            toolBound);
         board->setCopyObserver([this](CopyOutcome outcome) { reported.push_back(outcome); });
         return board;
     }
 
-    // Turns the main loop until `count` copies have been reported, within a bound.
+    // Turns the main loop until `count` copies have been reported, within a bound longer than
+    // a tool's.
     bool waitForReports(std::size_t count) {
         return RunLoop::main().runUntil([&] { return reported.size() >= count; },
-                                        std::chrono::seconds(10));
+                                        std::chrono::seconds(30));
     }
 
     FakeTools tools;
@@ -162,7 +168,7 @@ TEST_F(PasteboardTest, FailsWhenNeitherAToolNorTheTerminalTookTheText) {
 TEST_F(PasteboardTest, AHangingToolNeverHoldsTheCallerAndIsStoppedAfterItsBound) {
     tools.addHanging("xclip");
     tools.add("xsel", 0);
-    auto board = pasteboard({{"DISPLAY", ":0"}});
+    auto board = pasteboard({{"DISPLAY", ":0"}}, std::chrono::milliseconds(300));
     EXPECT_TRUE(board->setString("97"));
     EXPECT_TRUE(reported.empty()) << "the copy goes on while the caller does";
     ASSERT_TRUE(waitForReports(1));
