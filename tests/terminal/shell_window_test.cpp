@@ -20,8 +20,9 @@ protected:
         LaunchedWindowTest::SetUp();
     }
 
-    std::string draw() {
-        LaunchedWindowTest::draw();
+    // The frame drawn afresh, as text.
+    std::string drawnText() {
+        draw();
         return grid->toText();
     }
 
@@ -57,11 +58,11 @@ TEST_F(ShellWindowTest, TheAboutMenuOpensUnderItsItemWithKeyOrClick) {
                                  "\n\n\n"
                                  " ↑↓ choose  ⏎ select  Esc close\n";
     send("m");
-    EXPECT_EQ(draw(), expected);
+    EXPECT_EQ(drawnText(), expected);
     send("\x1b");
     EXPECT_FALSE(harness.presentedMenu());
     send("\x1b[<0;39;1M\x1b[<0;39;1m");
-    EXPECT_EQ(draw(), expected) << "a click on ⋯";
+    EXPECT_EQ(drawnText(), expected) << "a click on ⋯";
     send("jjjj\r");
     EXPECT_EQ(harness.navigationController()->presentedViewController(), menu->addToSiriController);
 }
@@ -113,7 +114,7 @@ TEST_F(ShellWindowTest, TheMailComposerIsASheetWithItsThreeFields) {
 TEST_F(ShellWindowTest, TheWheelTurnsWithArrowsVimKeysAndTheMouseWheel) {
     const auto random = openRandom();
     const auto picker = random->myPickerView.lock();
-    EXPECT_EQ(draw(), " ‹ Quorvex     Randomize\n"
+    EXPECT_EQ(drawnText(), " ‹ Quorvex     Randomize\n"
                       "────────────────────────────────────────\n"
                       "                1 digit\n"
                       "               2 digits\n"
