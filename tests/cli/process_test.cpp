@@ -79,6 +79,9 @@ struct Launch {
     PipeSignal pipeSignal = PipeSignal::standard;
     const char* program = kQuorvex;
     bool errorOnTerminal = false; // Standard error on a pseudo-terminal, not a pipe.
+    // Standard output's reader is gone before the child starts, so its first write fails
+    // however fast it is.
+    bool outputClosed = false;
 };
 
 class QuorvexProcess {
@@ -111,6 +114,9 @@ public:
         }
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        if (launch.outputClosed) {
+            output_.closeRead();
+        }
         const auto previous =
             launch.pipeSignal == PipeSignal::ignored ? std::signal(SIGPIPE, SIG_IGN) : SIG_ERR;
         const int failed =
@@ -319,8 +325,8 @@ TEST(QuorvexProcessTest, WithThePipeSignalIgnoredACutOffIsStillNoSuccess) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"list", "--plain", "1", "18446744073709551615"},
           std::vector<std::string>{"check", "--plain", "1e6"}}) {
-        QuorvexProcess process(arguments, {.pipeSignal = PipeSignal::ignored});
-        process.closeOutput();
+        QuorvexProcess process(arguments,
+                               {.pipeSignal = PipeSignal::ignored, .outputClosed = true});
         process.feed("");
         process.finish();
         EXPECT_EQ(exitStatus(process), 141) << arguments.front();
