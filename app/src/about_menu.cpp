@@ -1,5 +1,6 @@
 // The about menu of the main menu, its five actions and the sheets they open.
 #include "app/main_menu_table_view_controller.hpp"
+#include "entry/share_texts.hpp"
 #include "look/app_settings.hpp"
 #include "look/interface_settings.hpp"
 #include "platform/layout_constraint.hpp"
@@ -93,7 +94,8 @@ void MainMenuTableViewController::shareApp() {
     const std::weak_ptr<MainMenuTableViewController> weakSelf =
         sharedAs<MainMenuTableViewController>();
     presentViewControllerAnimatedCompletion(
-        makeTextShareSheet(std::string(kStorePageAddress), aboutButton.lock(),
+        makeTextShareSheet(std::string(kStorePageAddress), shareFileNameOf("link", {}),
+                           aboutButton.lock(),
                            [weakSelf] {
                                if (const auto self = weakSelf.lock()) {
                                    self->presentAlert(AlertReason::unknownError);

@@ -65,4 +65,12 @@ std::string randomResultTitle(int digitCount) {
     return "Your " + std::to_string(digitCount) + "-digit Random Prime";
 }
 
+std::string shareFileNameOf(std::string_view kind, std::initializer_list<Number> numbers) {
+    std::string name = "quorvex-" + std::string(kind);
+    for (const Number number : numbers) {
+        name += '-' + std::to_string(number);
+    }
+    return name + ".txt";
+}
+
 } // namespace quorvex

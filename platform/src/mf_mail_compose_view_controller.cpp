@@ -17,8 +17,7 @@ void MFMailComposeViewController::setMessageBodyIsHTML(std::string body, bool is
 }
 
 void MFMailComposeViewController::send() {
-    const bool sent = platformServices().mail->sendMail(MailMessage{to_, subject_, body_});
-    if (sent) {
+    if (platformServices().mail->sendMail(MailMessage{to_, subject_, body_})) {
         finish(MFMailComposeResultSent, std::nullopt);
     } else {
         finish(MFMailComposeResultFailed,

@@ -29,12 +29,15 @@ public:
 class NoMail : public MailService {
 public:
     bool canSendMail() const override { return false; }
-    bool sendMail(const MailMessage&) override { return false; }
+    MailSending sendMail(const MailMessage&) override { return {MailSending::noMailProgram}; }
 };
 
 class NoFileSaving : public FileSavingService {
 public:
-    std::optional<std::string> saveText(const std::string&) override { return std::nullopt; }
+    std::string suggestedPath(const std::string& fileName) override { return fileName; }
+    FileSaving saveText(const std::string&, const std::string& path, bool) override {
+        return {FileSaving::failed, path, false, "Files cannot be saved here."};
+    }
 };
 
 class NoDisplayControl : public DisplaySleepService {

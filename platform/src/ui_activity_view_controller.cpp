@@ -26,7 +26,7 @@ std::vector<UIActivityViewController::Activity>
 UIActivityViewController::availableActivities() const {
     std::vector<Activity> activities{{UIActivityTypeCopyToPasteboard, "Copy"},
                                      {UIActivityTypeSaveToFile, "Save to a file"}};
-    if (MFMailComposeViewController::canSendMail()) {
+    if (!mailMissing_ && MFMailComposeViewController::canSendMail()) {
         activities.push_back({UIActivityTypeMail, "Mail"});
     }
     return activities;
@@ -45,12 +45,18 @@ bool UIActivityViewController::performActivity(const UIActivityType& type) {
     const bool isOffered =
         std::any_of(offered.begin(), offered.end(),
                     [&](const Activity& activity) { return activity.type == type; });
-    if (!isOffered) {
+    if (!isOffered || stage_ != Stage::choosingActivity) {
         return false;
     }
-    auto error = runActivity(type);
-    const bool completed = !error;
-    finish(type, completed, std::move(error));
+    if (type == UIActivityTypeCopyToPasteboard) {
+        copyText();
+    } else if (type == UIActivityTypeMail) {
+        sendMail();
+    } else if (type == UIActivityTypeSaveToFile) {
+        showStage(Stage::namingFile);
+        pathField_->setText(platformServices().fileSaving->suggestedPath(suggestedFileName_));
+        pathField_->becomeFirstResponder();
+    }
     return true;
 }
 
@@ -64,26 +70,91 @@ bool UIActivityViewController::performActivityWithTitle(const std::string& title
 }
 
 void UIActivityViewController::cancel() {
-    finish(std::nullopt, false, std::nullopt);
+    switch (stage_) {
+    case Stage::choosingActivity:
+        finish(std::nullopt, false, std::nullopt);
+        break;
+    case Stage::namingFile:
+        showStage(Stage::choosingActivity);
+        break;
+    case Stage::confirmingReplace:
+        showStage(Stage::namingFile);
+        pathField_->becomeFirstResponder();
+        break;
+    }
 }
 
-std::optional<NSError> UIActivityViewController::runActivity(const UIActivityType& type) const {
-    const auto& services = platformServices();
-    const std::string text = sharedText();
-    if (type == UIActivityTypeCopyToPasteboard) {
-        if (!services.pasteboard->setString(text)) {
-            return activityError("The text could not be copied.");
-        }
-    } else if (type == UIActivityTypeSaveToFile) {
-        if (!services.fileSaving->saveText(text)) {
-            return activityError("The text could not be saved.");
-        }
-    } else if (type == UIActivityTypeMail) {
-        if (!services.mail->sendMail(MailMessage{{}, std::string(), text})) {
-            return activityError("The mail program could not be started.");
-        }
+void UIActivityViewController::save() {
+    if (stage_ == Stage::namingFile) {
+        writeFile(false);
     }
-    return std::nullopt;
+}
+
+void UIActivityViewController::replace() {
+    if (stage_ == Stage::confirmingReplace) {
+        writeFile(true);
+    }
+}
+
+bool UIActivityViewController::textFieldShouldReturn(UITextField& /*field*/) {
+    save();
+    return false;
+}
+
+void UIActivityViewController::copyText() {
+    const bool copied = platformServices().pasteboard->setString(sharedText());
+    finish(UIActivityTypeCopyToPasteboard, copied,
+           copied ? std::nullopt : std::optional(activityError("The text could not be copied.")));
+}
+
+void UIActivityViewController::sendMail() {
+    const MailSending sending =
+        platformServices().mail->sendMail(MailMessage{{}, std::string(), sharedText()});
+    switch (sending.outcome) {
+    case MailSending::sent:
+        finish(UIActivityTypeMail, true, std::nullopt);
+        break;
+    case MailSending::noMailProgram:
+        mailMissing_ = true;
+        showStage(Stage::choosingActivity, "No mail program found. Copy the text, or save it "
+                                           "to a file, instead.");
+        break;
+    case MailSending::failed:
+        showStage(Stage::choosingActivity, "The mail program could not take the text. Copy "
+                                           "it, or save it to a file, instead.");
+        break;
+    }
+}
+
+void UIActivityViewController::writeFile(bool replaceExisting) {
+    const std::string path = pathField_->text().value_or("");
+    FileSaving saving =
+        platformServices().fileSaving->saveText(sharedText(), path, replaceExisting);
+    switch (saving.outcome) {
+    case FileSaving::saved:
+        finish(UIActivityTypeSaveToFile, true, std::nullopt);
+        break;
+    case FileSaving::exists:
+        inTheWay_ = std::move(saving);
+        showStage(Stage::confirmingReplace);
+        break;
+    case FileSaving::failed:
+        showStage(Stage::namingFile, saving.problem);
+        pathField_->becomeFirstResponder();
+        break;
+    }
+}
+
+void UIActivityViewController::showStage(Stage stage, std::optional<std::string> notice) {
+    stage_ = stage;
+    notice_ = std::move(notice);
+    if (stage == Stage::namingFile && !pathField_) {
+        pathField_ = std::make_shared<UITextField>();
+        pathField_->setDelegate(sharedAs<UIActivityViewController>());
+    }
+    if (isViewLoaded()) {
+        rebuildView();
+    }
 }
 
 void UIActivityViewController::finish(std::optional<UIActivityType> type, bool completed,
@@ -102,9 +173,35 @@ void UIActivityViewController::finish(std::optional<UIActivityType> type, bool c
 }
 
 void UIActivityViewController::loadView() {
-    auto view = makeSheetView();
-    view->addSubview(
-        makeSheetLabel(sharedText(), UIFont::preferredFontForTextStyle(UIFontTextStyleBody)));
+    setView(makeSheetView());
+    rebuildView();
+}
+
+void UIActivityViewController::rebuildView() {
+    const auto view = viewIfLoaded();
+    const auto shown = view->subviews();
+    for (const auto& subview : shown) {
+        subview->removeFromSuperview();
+    }
+    switch (stage_) {
+    case Stage::choosingActivity:
+        addActivityViews(*view);
+        break;
+    case Stage::namingFile:
+        addPathViews(*view);
+        break;
+    case Stage::confirmingReplace:
+        addReplaceViews(*view);
+        break;
+    }
+}
+
+void UIActivityViewController::addActivityViews(UIView& view) {
+    const auto body = UIFont::preferredFontForTextStyle(UIFontTextStyleBody);
+    if (notice_) {
+        view.addSubview(makeSheetLabel(*notice_, body));
+    }
+    view.addSubview(makeSheetLabel(sharedText(), body));
     auto row = makeButtonRow();
     const auto self = sharedAs<UIActivityViewController>();
     for (const auto& activity : availableActivities()) {
@@ -115,8 +212,43 @@ void UIActivityViewController::loadView() {
     }
     row->addSubview(makeSheetButton<UIActivityViewController>(
         "Cancel", self, [](UIActivityViewController& sheet) { sheet.cancel(); }));
-    view->addSubview(row);
-    setView(view);
+    view.addSubview(row);
+}
+
+void UIActivityViewController::addPathViews(UIView& view) {
+    view.addSubview(makeSheetLabel("Save to a file",
+                                   UIFont::preferredFontForTextStyle(UIFontTextStyleHeadline)));
+    view.addSubview(pathField_);
+    if (notice_) {
+        view.addSubview(
+            makeSheetLabel(*notice_, UIFont::preferredFontForTextStyle(UIFontTextStyleBody)));
+    }
+    auto row = makeButtonRow();
+    const auto self = sharedAs<UIActivityViewController>();
+    row->addSubview(makeSheetButton<UIActivityViewController>(
+        "Save", self, [](UIActivityViewController& sheet) { sheet.save(); }));
+    row->addSubview(makeSheetButton<UIActivityViewController>(
+        "Cancel", self, [](UIActivityViewController& sheet) { sheet.cancel(); }));
+    view.addSubview(row);
+}
+
+void UIActivityViewController::addReplaceViews(UIView& view) {
+    const bool link = inTheWay_.isSymbolicLink;
+    view.addSubview(makeSheetLabel(link ? "Replace the symbolic link?" : "Replace the file?",
+                                   UIFont::preferredFontForTextStyle(UIFontTextStyleHeadline)));
+    view.addSubview(makeSheetLabel(
+        inTheWay_.path + (link ? " is a symbolic link; the link itself is replaced, not what it "
+                                 "points to."
+                               : " already exists."),
+        UIFont::preferredFontForTextStyle(UIFontTextStyleBody)));
+    // Cancel comes first, so the choice that keeps the file is the one at hand.
+    auto row = makeButtonRow();
+    const auto self = sharedAs<UIActivityViewController>();
+    row->addSubview(makeSheetButton<UIActivityViewController>(
+        "Cancel", self, [](UIActivityViewController& sheet) { sheet.cancel(); }));
+    row->addSubview(makeSheetButton<UIActivityViewController>(
+        "Replace", self, [](UIActivityViewController& sheet) { sheet.replace(); }));
+    view.addSubview(row);
 }
 
 } // namespace quorvex

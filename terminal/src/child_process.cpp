@@ -3,6 +3,7 @@
 #include "terminal/write_all.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -140,6 +141,31 @@ bool writeInputBefore(int fd, std::string_view input, Clock::time_point deadline
     return inTime;
 }
 
+// Waits until the child has ended or the deadline passes; false on the deadline. A
+// descriptor for the child is readable once it has ended, so the wait can time out.
+bool endsBefore(pid_t pid, Clock::time_point deadline) {
+    const int childFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (childFd < 0) {
+        return true; // no way to time the wait: wait for the end
+    }
+    const bool ended = waitFor(childFd, POLLIN, deadline);
+    ::close(childFd);
+    return ended;
+}
+
+std::optional<pid_t> spawnDetached(const std::vector<std::string>& argv) {
+    SpawnSetup setup;
+    setup.streamToNull(STDIN_FILENO, O_RDONLY);
+    setup.streamToNull(STDOUT_FILENO, O_WRONLY);
+    setup.streamToNull(STDERR_FILENO, O_WRONLY);
+    return setup.spawn(argv);
+}
+
+// A child left running is reaped by a detached thread whenever it ends.
+void reapLater(pid_t pid) {
+    std::thread([pid] { waitForExit(pid); }).detach();
+}
+
 } // namespace
 
 std::optional<std::string> findExecutable(std::string_view name, std::string_view pathVariable) {
@@ -200,22 +226,77 @@ HelperEnding runWithInput(const std::vector<std::string>& argv, std::string_view
 }
 
 bool startDetached(const std::vector<std::string>& argv) {
-    SpawnSetup setup;
-    setup.streamToNull(STDIN_FILENO, O_RDONLY);
-    setup.streamToNull(STDOUT_FILENO, O_WRONLY);
-    setup.streamToNull(STDERR_FILENO, O_WRONLY);
-    const std::optional<pid_t> pid = setup.spawn(argv);
+    const std::optional<pid_t> pid = spawnDetached(argv);
     if (!pid) {
         return false;
     }
-    std::thread([child = *pid] { waitForExit(child); }).detach();
+    reapLater(*pid);
     return true;
+}
+
+HelperEnding startWatchingBriefly(const std::vector<std::string>& argv,
+                                  std::chrono::milliseconds bound) {
+    const std::optional<pid_t> pid = spawnDetached(argv);
+    if (!pid) {
+        return {};
+    }
+    if (!endsBefore(*pid, Clock::now() + bound)) {
+        reapLater(*pid);
+        return {std::nullopt, true};
+    }
+    return {waitForExit(*pid), false};
 }
 
 std::optional<int> runInTerminal(const std::vector<std::string>& argv) {
     SpawnSetup setup;
     const std::optional<pid_t> pid = setup.spawn(argv);
     return pid ? waitForExit(*pid) : std::nullopt;
+}
+
+HelperOutput runForOutput(const std::vector<std::string>& argv, std::size_t limit,
+                          std::chrono::milliseconds bound) {
+    const auto deadline = Clock::now() + bound;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return {};
+    }
+    SpawnSetup setup;
+    setup.streamToNull(STDIN_FILENO, O_RDONLY);
+    setup.streamFrom(STDOUT_FILENO, pipeFds[1]);
+    setup.streamToNull(STDERR_FILENO, O_WRONLY);
+    const std::optional<pid_t> pid = setup.spawn(argv);
+    ::close(pipeFds[1]);
+    if (!pid) {
+        ::close(pipeFds[0]);
+        return {};
+    }
+    // Read to the end of the output (the helper's, and any child's it left holding the pipe),
+    // keeping the first `limit` bytes.
+    HelperOutput result;
+    bool inTime = true;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        if (!waitFor(pipeFds[0], POLLIN, deadline)) {
+            inTime = false;
+            break;
+        }
+        const ssize_t got = ::read(pipeFds[0], buffer.data(), buffer.size());
+        if (got == 0 || (got < 0 && errno != EINTR)) {
+            break;
+        }
+        if (got > 0 && result.output.size() < limit) {
+            result.output.append(buffer.data(), std::min(static_cast<std::size_t>(got),
+                                                         limit - result.output.size()));
+        }
+    }
+    ::close(pipeFds[0]);
+    inTime = inTime && endsBefore(*pid, deadline);
+    if (!inTime) {
+        ::kill(*pid, SIGKILL);
+    }
+    const std::optional<int> status = waitForExit(*pid);
+    result.ending = {inTime ? status : std::nullopt, !inTime};
+    return result;
 }
 
 } // namespace quorvex::child_process

@@ -54,14 +54,145 @@ TEST_F(ShareSheet, CopyHandsTheTextToThePasteboardAndCompletesAfterClosing) {
     EXPECT_FALSE(presentedAtCompletion);
 }
 
-TEST_F(ShareSheet, AFailingServiceIsReportedAsAnError) {
-    harness.services().fileSaving->failing = true;
+TEST_F(ShareSheet, AFailingPasteboardIsReportedAsAnError) {
+    harness.services().pasteboard->failing = true;
     presentSheet();
-    ASSERT_TRUE(harness.chooseShareActivity("Save to a file"));
+    ASSERT_TRUE(harness.chooseShareActivity("Copy"));
     ASSERT_TRUE(harness.settle());
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].completed);
     EXPECT_TRUE(outcomes[0].error);
+}
+
+bool showsLabel(const std::shared_ptr<UIView>& root, const std::string& text) {
+    return !findViews<UILabel>(root, [&](const UILabel& label) {
+                return label.text() == text;
+            }).empty();
+}
+
+constexpr const char* kSharedText = "The number 97 is prime\n\nhttps://example.org";
+constexpr const char* kSuggested = "/home/user/Documents/quorvex-check-97.txt";
+
+class SaveToFile : public ShareSheet {
+protected:
+    // The sheet asking for the path, with the suggested one in its field.
+    std::shared_ptr<UIActivityViewController> naming() {
+        auto sheet = presentSheet();
+        sheet->setSuggestedFileName("quorvex-check-97.txt");
+        EXPECT_TRUE(harness.chooseShareActivity("Save to a file"));
+        EXPECT_EQ(sheet->stage(), UIActivityViewController::Stage::namingFile);
+        return sheet;
+    }
+    // Types a new path into the field and presses return.
+    void saveAt(UIActivityViewController& sheet, const std::string& path) {
+        auto& field = *sheet.pathField();
+        ASSERT_TRUE(harness.clearText(field));
+        ASSERT_TRUE(harness.typeText(field, path));
+        ASSERT_TRUE(harness.pressReturn(field));
+        harness.settle();
+    }
+    RecordingFileSaving& files() { return *harness.services().fileSaving; }
+};
+
+TEST_F(SaveToFile, AsksForThePathThenSavesThereAndCompletes) {
+    const auto sheet = naming();
+    const auto field = sheet->pathField();
+    EXPECT_EQ(field->text(), kSuggested);
+    EXPECT_EQ(harness.firstResponder(), field) << "the path takes typing at once";
+    EXPECT_TRUE(files().requests.empty()) << "nothing is written before the user says where";
+    saveAt(*sheet, "/tmp/primes.txt");
+    EXPECT_EQ(files().files["/tmp/primes.txt"], kSharedText);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].type, UIActivityTypeSaveToFile);
+    EXPECT_TRUE(outcomes[0].completed);
+    EXPECT_FALSE(outcomes[0].error);
+    EXPECT_FALSE(screen->presentedViewController());
+}
+
+// What is at the path decides the question; Cancel goes back to the path, Replace replaces.
+TEST_F(SaveToFile, ReplacesAFileOrALinkOnlyWhenTheUserConfirms) {
+    struct Case {
+        bool isLink;
+        const char* question;
+    };
+    for (const Case& entry :
+         {Case{false, "Replace the file?"}, Case{true, "Replace the symbolic link?"}}) {
+        SCOPED_TRACE(entry.question);
+        outcomes.clear();
+        files().files = {{"/tmp/old.txt", "old\n"}};
+        files().symbolicLinks.clear();
+        if (entry.isLink) {
+            files().files.clear();
+            files().symbolicLinks = {"/tmp/old.txt"};
+        }
+        const auto sheet = naming();
+        saveAt(*sheet, "/tmp/old.txt");
+        ASSERT_EQ(sheet->stage(), UIActivityViewController::Stage::confirmingReplace);
+        EXPECT_TRUE(showsLabel(sheet->view(), entry.question));
+        EXPECT_EQ(files().files.count("/tmp/old.txt"), entry.isLink ? 0u : 1u);
+        EXPECT_TRUE(outcomes.empty());
+
+        sheet->cancel();
+        EXPECT_EQ(sheet->stage(), UIActivityViewController::Stage::namingFile);
+        EXPECT_EQ(sheet->pathField()->text(), "/tmp/old.txt") << "the path is kept to edit";
+        EXPECT_EQ(harness.firstResponder(), sheet->pathField());
+        ASSERT_TRUE(harness.pressReturn(*sheet->pathField()));
+        ASSERT_TRUE(harness.tap(*findButtonTitled(sheet->view(), "Replace")));
+        harness.settle();
+        EXPECT_EQ(files().requests.back(), std::make_pair(std::string("/tmp/old.txt"), true));
+        EXPECT_EQ(files().files["/tmp/old.txt"], kSharedText);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_TRUE(outcomes[0].completed);
+    }
+}
+
+TEST_F(SaveToFile, AFailedSaveKeepsTheSheetWithTheProblemSoNothingIsLost) {
+    files().failing = "Could not save /nope/a.txt: the folder /nope does not exist.";
+    const auto sheet = naming();
+    saveAt(*sheet, "/nope/a.txt");
+    EXPECT_EQ(sheet->stage(), UIActivityViewController::Stage::namingFile);
+    EXPECT_EQ(sheet->notice(), files().failing);
+    EXPECT_TRUE(showsLabel(sheet->view(), *files().failing));
+    EXPECT_EQ(sheet->pathField()->text(), "/nope/a.txt");
+    EXPECT_TRUE(outcomes.empty()) << "no error reaches the screen";
+
+    sheet->cancel(); // back to the activities: the text can still be copied
+    EXPECT_EQ(sheet->stage(), UIActivityViewController::Stage::choosingActivity);
+    EXPECT_FALSE(sheet->notice());
+    ASSERT_TRUE(harness.chooseShareActivity("Copy"));
+    harness.settle();
+    EXPECT_EQ(harness.pasteboardString(), kSharedText);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].type, UIActivityTypeCopyToPasteboard);
+}
+
+TEST_F(ShareSheet, MailWithoutAMailProgramSaysSoAndOffersTheOthers) {
+    struct Case {
+        bool missing;
+        const char* notice;
+        bool mailStillOffered;
+    };
+    for (const Case& entry :
+         {Case{true, "No mail program found. Copy the text, or save it to a file, instead.", false},
+          Case{false,
+               "The mail program could not take the text. Copy it, or save it to a file, "
+               "instead.",
+               true}}) {
+        SCOPED_TRACE(entry.notice);
+        outcomes.clear();
+        harness.services().mail->noMailProgram = entry.missing;
+        harness.services().mail->failing = !entry.missing;
+        const auto sheet = presentSheet();
+        ASSERT_TRUE(harness.chooseShareActivity("Mail"));
+        harness.settle();
+        EXPECT_TRUE(outcomes.empty()) << "the sheet stays, with no \"Unknown error\"";
+        EXPECT_EQ(sheet->notice(), entry.notice);
+        EXPECT_TRUE(showsLabel(sheet->view(), entry.notice));
+        EXPECT_TRUE(findButtonTitled(sheet->view(), "Copy"));
+        EXPECT_EQ(findButtonTitled(sheet->view(), "Mail") != nullptr, entry.mailStillOffered);
+        sheet->cancel();
+        harness.settle();
+    }
 }
 
 TEST_F(ShareSheet, CancelCompletesWithoutErrorAndMailIsOfferedOnlyWhenItCanBeSent) {

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace quorvex {
 
@@ -55,6 +57,16 @@ protected:
     }
     bool shows(const std::string& text) const {
         return grid->toText().find(text) != std::string::npos;
+    }
+    // The frame line by line, without trailing spaces, to compare with literal frames.
+    std::vector<std::string> frameLines() const {
+        std::vector<std::string> lines;
+        std::istringstream text(grid->toText());
+        for (std::string line; std::getline(text, line);) {
+            line.erase(line.find_last_not_of(' ') + 1);
+            lines.push_back(line);
+        }
+        return lines;
     }
 
     int columns = 80;

@@ -1,7 +1,6 @@
 #include "platform/run_loop.hpp"
 #include "terminal/child_process.hpp"
 #include "terminal/desktop_url_opener.hpp"
-#include "terminal/document_file_saver.hpp"
 #include "terminal/system_pasteboard.hpp"
 #include "terminal/xdg_mail_service.hpp"
 #include "test_environment.hpp"
@@ -241,55 +240,6 @@ TEST(MailServiceTest, OnADesktopTheMailProgramIsNotWaitedFor) {
     EXPECT_TRUE(mail.sendMail({{"maker@example.org"}, "s", "b"}));
     EXPECT_EQ(suspender.suspensions, 0);
     EXPECT_TRUE(tools.waitUntilRan("xdg-email"));
-}
-
-class FileSaverTest : public ::testing::Test {
-protected:
-    // 2024-03-05 06:07:08 in the local time zone.
-    static std::time_t moment() {
-        std::tm local{};
-        local.tm_year = 124;
-        local.tm_mon = 2;
-        local.tm_mday = 5;
-        local.tm_hour = 6;
-        local.tm_min = 7;
-        local.tm_sec = 8;
-        local.tm_isdst = -1;
-        return std::mktime(&local);
-    }
-
-    DocumentFileSaver saver(std::map<std::string, std::string> variables) {
-        return DocumentFileSaver(environmentOf(std::move(variables)), [] { return moment(); });
-    }
-
-    FakeTools home;
-};
-
-TEST_F(FileSaverTest, WritesANewFileNamedAfterTheMomentAndNeverOverwrites) {
-    auto files = saver({{"HOME", home.directory().string()}});
-    const auto first = files.saveText("The number 7 is prime\n\nhttps://example.org");
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(fs::path(*first).filename(), "quorvex-share-20240305-060708.txt");
-    EXPECT_EQ(readFile(*first), "The number 7 is prime\n\nhttps://example.org\n");
-    const auto second = files.saveText("second\n");
-    ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(fs::path(*second).filename(), "quorvex-share-20240305-060708-2.txt");
-    EXPECT_EQ(readFile(*second), "second\n"); // One final line feed, never two.
-    EXPECT_EQ(readFile(*first), "The number 7 is prime\n\nhttps://example.org\n");
-}
-
-TEST_F(FileSaverTest, PrefersTheDocumentsFolder) {
-    FakeTools documents;
-    auto files = saver({{"HOME", home.directory().string()},
-                        {"XDG_DOCUMENTS_DIR", documents.directory().string()}});
-    const auto path = files.saveText("x");
-    ASSERT_TRUE(path.has_value());
-    EXPECT_EQ(fs::path(*path).parent_path(), documents.directory());
-}
-
-TEST_F(FileSaverTest, NoFolderNoFile) {
-    EXPECT_EQ(saver({}).saveText("x"), std::nullopt);
-    EXPECT_EQ(saver({{"HOME", "/nonexistent/quorvex"}}).saveText("x"), std::nullopt);
 }
 
 TEST(ChildProcessTest, FindsOnlyExecutableFilesOnThePath) {

@@ -3,6 +3,7 @@
 #include "engine/number.hpp"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ std::string nextPrimeShareText(Number number, Number prime);
 
 // "The previous prime below 3 is 2"
 std::string previousPrimeShareText(Number number, Number prime);
+
+// The name a shared answer is saved under: "quorvex-" + kind + "-" + each number + ".txt",
+// such as "quorvex-primes-1-10.txt".
+std::string shareFileNameOf(std::string_view kind, std::initializer_list<Number> numbers);
 
 // prefix + number + " is " + prime: the form behind the next and previous sentences.
 std::string primeRelationText(std::string_view prefix, Number number, Number prime);

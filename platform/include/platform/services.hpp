@@ -35,21 +35,49 @@ struct MailMessage {
     std::string body;
 };
 
+// How handing a message on ended. It tests true only when it was sent.
+struct MailSending {
+    enum Outcome { sent, noMailProgram, failed };
+    Outcome outcome = failed;
+    explicit operator bool() const { return outcome == sent; }
+};
+
 // Handing a message to the user's mail program.
 class MailService {
 public:
     virtual ~MailService() = default;
     virtual bool canSendMail() const = 0;
-    // False when the mail program could not be started.
-    virtual bool sendMail(const MailMessage& message) = 0;
+    // Says whether there turned out to be no program to take the message, or it failed.
+    virtual MailSending sendMail(const MailMessage& message) = 0;
 };
 
-// Writing shared text to a file the user can find again.
+// How writing a file ended.
+struct FileSaving {
+    enum Outcome {
+        saved,
+        // Something is at the path already (a file, or a symbolic link): nothing was written.
+        exists,
+        failed
+    };
+    Outcome outcome = failed;
+    // Absolute: the file written, or what is in the way.
+    std::string path;
+    // For `exists`: whether what is in the way is a symbolic link.
+    bool isSymbolicLink = false;
+    // For `failed`: what went wrong, in plain words naming the path.
+    std::string problem;
+};
+
+// Writing shared text to a file the user names.
 class FileSavingService {
 public:
     virtual ~FileSavingService() = default;
-    // The path written, or nothing when the file could not be written.
-    virtual std::optional<std::string> saveText(const std::string& text) = 0;
+    // Where a file of this name goes unless the user says otherwise.
+    virtual std::string suggestedPath(const std::string& fileName) = 0;
+    // Writes the text, ending with a line feed, at `path` (absolute, or from the working
+    // folder). Whatever is at the path is kept unless `replace`; a replacement is whole or
+    // nothing, and a symbolic link at the path is replaced itself, never followed.
+    virtual FileSaving saveText(const std::string& text, const std::string& path, bool replace) = 0;
 };
 
 // Keeping the display awake while long work runs (the idle timer).

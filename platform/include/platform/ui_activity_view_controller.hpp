@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/services.hpp"
 #include "platform/ui_bar_button_item.hpp"
+#include "platform/ui_text_field.hpp"
 #include "platform/ui_view_controller.hpp"
 
 #include <functional>
@@ -31,10 +33,18 @@ private:
 };
 
 // The share sheet for text items. It offers Copy (the pasteboard service), Save to a file
-// (the file-saving service) and, when mail can be sent, Mail (the mail service). Choosing an
-// activity or cancelling dismisses the sheet; the completion then reports the outcome, with an
-// error when the service failed.
-class UIActivityViewController : public UIViewController {
+// (the file-saving service) and, when mail can be sent, Mail (the mail service).
+//
+// Copy and Mail run at once. Save to a file first asks for the path in a field, filled with
+// where the file-saving service suggests putting the suggested file name; the return key or
+// Save writes it. Something already at the path is replaced only after the user confirms.
+//
+// Choosing an activity that succeeds, or cancelling, dismisses the sheet; the completion then
+// reports the outcome, with an error when the pasteboard failed. A save or a mail that fails
+// keeps the sheet up with the problem in plain words, so the user can try another path or
+// copy the text instead, and nothing is lost. Cancel steps back: from the question to the
+// path, from the path to the activities, and from there closes the sheet.
+class UIActivityViewController : public UIViewController, public UITextFieldDelegate {
 public:
     UIActivityViewController(std::vector<std::string> activityItems,
                              std::vector<std::shared_ptr<NSObject>> applicationActivities);
@@ -52,6 +62,10 @@ public:
         completion_ = std::move(handler);
     }
 
+    // The name Save to a file offers for the new file.
+    const std::string& suggestedFileName() const { return suggestedFileName_; }
+    void setSuggestedFileName(std::string name) { suggestedFileName_ = std::move(name); }
+
     struct Activity {
         UIActivityType type;
         std::string title; // "Copy", "Save to a file", "Mail"
@@ -61,20 +75,49 @@ public:
     // The user's choice. Answers false for an activity the sheet does not offer.
     bool performActivity(const UIActivityType& type);
     bool performActivityWithTitle(const std::string& title);
+    // Steps back, or closes the sheet from its activities.
     void cancel();
+
+    // What the sheet shows: its activities, the path of the file to save, or the question
+    // whether to replace what is at that path.
+    enum class Stage { choosingActivity, namingFile, confirmingReplace };
+    Stage stage() const { return stage_; }
+    // The field holding the path while the file is named.
+    std::shared_ptr<UITextField> pathField() const { return pathField_; }
+    // Saves at the path in the field (Save, the return key); Replace answers the question.
+    void save();
+    void replace();
+    // The problem the sheet shows after a save or a mail that failed.
+    const std::optional<std::string>& notice() const { return notice_; }
 
     // The joined text that an activity hands on (items separated by a line feed).
     std::string sharedText() const;
 
     void loadView() override;
+    bool textFieldShouldReturn(UITextField& field) override;
 
 private:
-    std::optional<NSError> runActivity(const UIActivityType& type) const;
+    void copyText();
+    void sendMail();
+    void writeFile(bool replaceExisting);
+    void showStage(Stage stage, std::optional<std::string> notice = std::nullopt);
+    void rebuildView();
+    void addActivityViews(UIView& view);
+    void addPathViews(UIView& view);
+    void addReplaceViews(UIView& view);
     void finish(std::optional<UIActivityType> type, bool completed, std::optional<NSError> error);
 
     std::vector<std::string> items_;
     std::shared_ptr<UIPopoverPresentationController> popover_;
     CompletionWithItemsHandler completion_;
+    std::string suggestedFileName_ = "shared.txt";
+    Stage stage_ = Stage::choosingActivity;
+    std::optional<std::string> notice_;
+    // Mail is no longer offered once it turned out there is no mail program.
+    bool mailMissing_ = false;
+    std::shared_ptr<UITextField> pathField_;
+    // What is in the way of the save, while the sheet asks whether to replace it.
+    FileSaving inTheWay_;
 };
 
 } // namespace quorvex

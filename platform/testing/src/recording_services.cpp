@@ -28,20 +28,34 @@ bool RecordingURLOpening::openURL(const std::string& url) {
     return true;
 }
 
-bool RecordingMail::sendMail(const MailMessage& message) {
-    if (failing || !canSend) {
-        return false;
+MailSending RecordingMail::sendMail(const MailMessage& message) {
+    if (noMailProgram || !canSend) {
+        return {MailSending::noMailProgram};
+    }
+    if (failing) {
+        return {MailSending::failed};
     }
     sent.push_back(message);
-    return true;
+    return {MailSending::sent};
 }
 
-std::optional<std::string> RecordingFileSaving::saveText(const std::string& text) {
+std::string RecordingFileSaving::suggestedPath(const std::string& fileName) {
+    return folder + "/" + fileName;
+}
+
+FileSaving RecordingFileSaving::saveText(const std::string& text, const std::string& path,
+                                         bool replace) {
+    requests.emplace_back(path, replace);
     if (failing) {
-        return std::nullopt;
+        return {FileSaving::failed, path, false, *failing};
     }
-    saved.push_back(text);
-    return "/tmp/quorvex-share-" + std::to_string(saved.size()) + ".txt";
+    const bool isLink = symbolicLinks.contains(path);
+    if (!replace && (isLink || files.contains(path))) {
+        return {FileSaving::exists, path, isLink, {}};
+    }
+    symbolicLinks.erase(path);
+    files[path] = text;
+    return {FileSaving::saved, path, false, {}};
 }
 
 void RecordingDisplaySleep::setSleepInhibited(bool value) {

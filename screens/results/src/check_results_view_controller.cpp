@@ -38,4 +38,8 @@ std::string CheckResultsViewController::shareSentence() const {
     return *isPrime ? primeShareText(*number) : notPrimeShareText(*number, *isDivisibleBy);
 }
 
+std::string CheckResultsViewController::shareFileName() const {
+    return shareFileNameOf("check", {*number});
+}
+
 } // namespace quorvex

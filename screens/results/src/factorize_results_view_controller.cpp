@@ -80,6 +80,10 @@ std::string FactorizeResultsViewController::shareSentence() const {
                                       : factorsShareText(*number, *sourceRaw);
 }
 
+std::string FactorizeResultsViewController::shareFileName() const {
+    return shareFileNameOf("factors", {*number});
+}
+
 NSInteger FactorizeResultsViewController::rowCount() const {
     return sourceNoDupes ? static_cast<NSInteger>(sourceNoDupes->size()) : 0;
 }

@@ -54,6 +54,10 @@ std::string ListResultsViewController::shareSentence() const {
     return primesBetweenShareText(*rangeFrom, *rangeTo, *source);
 }
 
+std::string ListResultsViewController::shareFileName() const {
+    return shareFileNameOf("primes", {*rangeFrom, *rangeTo});
+}
+
 NSInteger ListResultsViewController::rowCount() const {
     return source ? static_cast<NSInteger>(source->size()) : 0;
 }

@@ -44,6 +44,10 @@ std::string NextResultsViewController::sentence(Number number, Number prime) con
     return nextPrimeShareText(number, prime);
 }
 
+std::string NextResultsViewController::shareFileName() const {
+    return shareFileNameOf("next-prime", {*originalNumber});
+}
+
 PreviousResultsViewController::PreviousResultsViewController(std::optional<std::string> nibName,
                                                              const NSBundle* bundle)
     : NeighbourResultsViewController(std::move(nibName), bundle) {}
@@ -53,6 +57,10 @@ PreviousResultsViewController::PreviousResultsViewController(const NSCoder& code
 
 std::string PreviousResultsViewController::sentence(Number number, Number prime) const {
     return previousPrimeShareText(number, prime);
+}
+
+std::string PreviousResultsViewController::shareFileName() const {
+    return shareFileNameOf("previous-prime", {*originalNumber});
 }
 
 } // namespace quorvex

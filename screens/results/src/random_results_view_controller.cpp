@@ -81,4 +81,8 @@ std::string RandomResultsViewController::shareSentence() const {
     return primeShareText(*myNumber);
 }
 
+std::string RandomResultsViewController::shareFileName() const {
+    return shareFileNameOf("random-prime", {*myNumber});
+}
+
 } // namespace quorvex

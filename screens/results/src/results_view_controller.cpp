@@ -73,7 +73,7 @@ void ResultsViewController::presentShareSheet(const std::string& text) {
     // Weak: the sheet is held by this screen while presented, and must not hold it back.
     const std::weak_ptr<ResultsViewController> weakSelf = sharedAs<ResultsViewController>();
     presentViewControllerAnimatedCompletion(
-        makeTextShareSheet(text, shareBarButtonItem.lock(),
+        makeTextShareSheet(text, shareFileName(), shareBarButtonItem.lock(),
                            [weakSelf] {
                                if (const auto self = weakSelf.lock()) {
                                    self->enqueueUnknownErrorAlert();

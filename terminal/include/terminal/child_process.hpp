@@ -29,9 +29,25 @@ struct HelperEnding {
 HelperEnding runWithInput(const std::vector<std::string>& argv, std::string_view input,
                           std::chrono::milliseconds bound);
 
+// What a helper run for its output wrote, up to `limit` bytes, and how it ended.
+struct HelperOutput {
+    HelperEnding ending;
+    std::string output;
+};
+
+// Runs argv with its input and errors on /dev/null and collects its standard output, at most
+// `bound` in all: a helper that has not ended by then is killed.
+HelperOutput runForOutput(const std::vector<std::string>& argv, std::size_t limit,
+                          std::chrono::milliseconds bound);
+
 // Starts argv with all three streams on /dev/null and returns without waiting; a detached
 // thread reaps it, since a browser started this way may run for hours.
 bool startDetached(const std::vector<std::string>& argv);
+
+// Starts argv as startDetached does and waits for it at most `bound`: its status when it
+// ended by then, else timedOut, and it goes on running on its own.
+HelperEnding startWatchingBriefly(const std::vector<std::string>& argv,
+                                  std::chrono::milliseconds bound);
 
 // Runs argv on the process's own terminal and waits: for helpers that may talk to the user.
 std::optional<int> runInTerminal(const std::vector<std::string>& argv);

@@ -2,37 +2,47 @@
 
 #include "platform/services.hpp"
 #include "terminal/environment.hpp"
+#include "terminal/terminal_config.hpp"
 
-#include <ctime>
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace quorvex {
 
-// Saves shared text as a new file in the user's documents folder ($XDG_DOCUMENTS_DIR, else
-// $HOME), named after the moment: quorvex-share-YYYYmmdd-HHMMSS.txt. An existing file is
-// never replaced; a second save in the same second gets "-2", "-3"... before the extension.
-// The file always ends with a line feed.
+// Saves shared text at the path the user names. A path is suggested in the user's documents
+// folder, as `xdg-user-dir DOCUMENTS` names it when that folder exists, else in the working
+// folder. A path may start with ~/ for the home folder; a relative one is taken from the
+// working folder.
+//
+// Nothing at the path is touched unless the user asked to replace it: a new file is created
+// exclusively (a symbolic link counts as something there, and is never followed). A
+// replacement is written to a new file beside it and renamed over it, so the path holds the
+// old text or the new, never half of it; a symbolic link there is itself replaced. A folder,
+// a device or a pipe at the path is never replaced. The file always ends with a line feed.
 class DocumentFileSaver final : public FileSavingService {
 public:
-    using Clock = std::function<std::time_t()>;
+    // xdg-user-dir gets `folderQueryBound` to answer.
+    explicit DocumentFileSaver(
+        EnvironmentLookup environment,
+        std::chrono::milliseconds folderQueryBound =
+            std::chrono::milliseconds(terminal_config::kDocumentsFolderQueryBoundMs));
 
-    explicit DocumentFileSaver(EnvironmentLookup environment, Clock clock = defaultClock());
-
-    std::optional<std::string> saveText(const std::string& text) override;
+    std::string suggestedPath(const std::string& fileName) override;
+    FileSaving saveText(const std::string& text, const std::string& path, bool replace) override;
 
     // Told of each file written, so the screen can say where it went.
     void setSaveObserver(std::function<void(const std::string& path)> observer) {
         saveObserver_ = std::move(observer);
     }
 
-    static Clock defaultClock();
-
 private:
-    std::optional<std::string> folder() const;
-    std::optional<std::string> write(const std::string& text) const;
+    std::optional<std::string> documentsFolder() const;
+    std::string absolutePath(const std::string& path) const;
 
     EnvironmentLookup environment_;
-    Clock clock_;
+    std::chrono::milliseconds folderQueryBound_;
     std::function<void(const std::string&)> saveObserver_;
 };
 

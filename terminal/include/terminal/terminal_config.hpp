@@ -4,8 +4,10 @@
 
 namespace quorvex::terminal_config {
 
-// File names tried when saving shared text in one second before giving up.
-inline constexpr int kMaxSaveNameAttempts = 100;
+// Milliseconds `xdg-user-dir` may take to name the documents folder, and the bytes of its
+// answer read, before the working folder is suggested instead.
+inline constexpr int kDocumentsFolderQueryBoundMs = 2000;
+inline constexpr std::size_t kDocumentsFolderQueryLimit = 4096;
 
 // Milliseconds to wait for the rest of an escape sequence cut between two reads, when the
 // ESCDELAY variable does not say otherwise.
@@ -40,6 +42,10 @@ inline constexpr std::size_t kTextFieldTailBytes = 4096;
 
 // Milliseconds a clipboard program may take to copy before it is stopped.
 inline constexpr int kClipboardToolBoundMs = 2000;
+
+// Milliseconds the mail program's launcher is watched on a desktop for a quick "no mail
+// program" before the message counts as handed over.
+inline constexpr int kMailHandOverBoundMs = 1500;
 
 // Milliseconds between two frames of the spinner.
 inline constexpr int kAnimationFrameMs = 100;

@@ -2,7 +2,9 @@
 
 #include "platform/services.hpp"
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,19 +37,30 @@ public:
 class RecordingMail : public MailService {
 public:
     bool canSendMail() const override { return canSend; }
-    bool sendMail(const MailMessage& message) override;
+    MailSending sendMail(const MailMessage& message) override;
 
     bool canSend = true;
     bool failing = false;
+    // Failing the way a missing mail program does.
+    bool noMailProgram = false;
     std::vector<MailMessage> sent;
 };
 
+// Files kept in memory, with the text handed on, under the paths they were saved at. Paths
+// are taken as given, so tests name them absolute; `symbolicLinks` are paths holding a link.
 class RecordingFileSaving : public FileSavingService {
 public:
-    std::optional<std::string> saveText(const std::string& text) override;
+    std::string suggestedPath(const std::string& fileName) override;
+    FileSaving saveText(const std::string& text, const std::string& path, bool replace) override;
 
-    bool failing = false;
-    std::vector<std::string> saved;
+    // The folder paths are suggested in.
+    std::string folder = "/home/user/Documents";
+    // The problem every save reports, when set.
+    std::optional<std::string> failing;
+    std::map<std::string, std::string> files;
+    std::set<std::string> symbolicLinks;
+    // Every save asked for, in order: the path and whether it was to replace.
+    std::vector<std::pair<std::string, bool>> requests;
 };
 
 class RecordingDisplaySleep : public DisplaySleepService {

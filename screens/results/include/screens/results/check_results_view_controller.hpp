@@ -33,6 +33,7 @@ protected:
     bool hasAllInputs() const override;
     void showAnswer() override;
     std::string shareSentence() const override;
+    std::string shareFileName() const override;
 };
 
 } // namespace quorvex

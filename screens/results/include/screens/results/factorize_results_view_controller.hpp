@@ -53,6 +53,7 @@ protected:
     void loadAnswer() override;
     void showAnswer() override;
     std::string shareSentence() const override;
+    std::string shareFileName() const override;
 
     NSInteger rowCount() const override;
     std::string rowText(NSInteger row) const override;

@@ -41,6 +41,7 @@ protected:
     bool hasAllInputs() const override;
     void showAnswer() override;
     std::string shareSentence() const override;
+    std::string shareFileName() const override;
 
     NSInteger rowCount() const override;
     std::string rowText(NSInteger row) const override;

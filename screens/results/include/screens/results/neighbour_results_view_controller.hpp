@@ -52,6 +52,7 @@ protected:
     std::optional<Number> foundPrime() const override { return nextPrime; }
     std::string primeTitle() const override { return "Next prime:"; }
     std::string sentence(Number number, Number prime) const override;
+    std::string shareFileName() const override;
 };
 
 // The previous prime below the entered number.
@@ -68,6 +69,7 @@ protected:
     std::optional<Number> foundPrime() const override { return previousPrime; }
     std::string primeTitle() const override { return "Previous prime:"; }
     std::string sentence(Number number, Number prime) const override;
+    std::string shareFileName() const override;
 };
 
 } // namespace quorvex

@@ -45,6 +45,7 @@ protected:
     bool hasAllInputs() const override { return myNumber.has_value(); }
     void showAnswer() override;
     std::string shareSentence() const override;
+    std::string shareFileName() const override;
 };
 
 } // namespace quorvex

@@ -45,6 +45,8 @@ protected:
     virtual void showAnswer() = 0;
     // The sentence that is shared; called only when every input is set.
     virtual std::string shareSentence() const = 0;
+    // The name offered when the answer is saved to a file; called only when every input is set.
+    virtual std::string shareFileName() const = 0;
 
     // Loading, after the screenshot switch and the colour: with every input set, the answer
     // and a transparent toolbar; otherwise the enqueued "Unknown error" alert. A screen that
