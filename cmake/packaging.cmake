@@ -1,5 +1,9 @@
 # `cpack -G DEB` in a build tree makes a Debian package of what `cmake --install` puts under
-# the prefix: the binary, the manual page, the completions and the desktop entry.
+# the prefix: the binary, the manual page, the completions, the desktop entry and the
+# copyright file, where Debian's policy puts it.
+include(GNUInstallDirs)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvex)
 set(CPACK_PACKAGE_NAME quorvex)
 set(CPACK_PACKAGE_VENDOR "Quorvex")
 set(CPACK_PACKAGE_CONTACT "Quorvex developers <quorvex@localhost>")

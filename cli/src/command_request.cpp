@@ -43,7 +43,14 @@ constexpr const char* kToolFooter =
     "entries that start with a dash. The number 1 counts as a prime.\n"
     "Exit status: 0 when every entry was answered, 1 when one was refused or output failed,\n"
     "2 on a usage error, 141 when the output was cut off by a closed pipe.\n"
-    "Run 'quorvex COMMAND --help' for the options of a command, 'man quorvex' for more.";
+    "\nWithout a command, on a terminal, quorvex opens its full-screen application, which\n"
+    "takes these options, and nothing else:\n"
+    "  --quick-action TYPE         start on Randomize with a random prime, as the desktop\n"
+    "                              entry's quick action does (any TYPE acts alike)\n"
+    "  --continue-activity TYPE    the same, continuing the activity TYPE that the About\n"
+    "                              menu's voice shortcut shows\n"
+    "  --quorvexScreenshots        screenshot mode: no animations, a still spinner\n"
+    "\nRun 'quorvex COMMAND --help' for the options of a command, 'man quorvex' for more.";
 
 constexpr const char* kNumbersFooter =
     "\nN is a whole number from 1 to 18446744073709551615 (previous: from 2), or an integer\n"

@@ -3,9 +3,12 @@
 #   documented     every command and option that --help lists is in the manual page and in
 #                  each completion script
 #   installTree    cmake --install into a temporary prefix puts every file in place (the
-#                  binary, manual page, completions, desktop entry and icon), and the installed
-#                  binary, manual page and bash completion work
-#   debianPackage  cpack -G DEB makes a package holding the same files, with its dependencies
+#                  binary, manual page compressed as Debian asks, completions, desktop entry,
+#                  icon and copyright file), and the installed binary, manual page and bash
+#                  completion work
+#   debianPackage  cpack -G DEB makes a package holding exactly the same files, the manual page
+#                  compressed and the copyright file where Debian's policy puts them, with
+#                  its dependencies
 set -euo pipefail
 check=$1 binary=$2 build=$3 share=$4 work=$5
 
@@ -18,10 +21,10 @@ fail() {
 # Debian's zsh looks for it: vendor-completions under /usr, site-functions elsewhere.
 installedFiles() {
     local zsh=$1
-    printf '%s\n' bin/quorvex share/man/man1/quorvex.1 \
+    printf '%s\n' bin/quorvex share/man/man1/quorvex.1.gz \
         share/bash-completion/completions/quorvex "share/zsh/$zsh/_quorvex" \
         share/fish/vendor_completions.d/quorvex.fish share/applications/quorvex.desktop \
-        share/icons/hicolor/scalable/apps/quorvex.svg
+        share/icons/hicolor/scalable/apps/quorvex.svg share/doc/quorvex/copyright
 }
 
 documented() {
@@ -29,9 +32,9 @@ documented() {
     commands=$("$binary" --help | awk '/^Commands:/ {on = 1; next} on && NF == 0 {exit}
                                       on {print $1}')
     [[ -n $commands ]] || fail "no commands in --help"
-    options=$("$binary" --help | grep -oE -- '--[a-z]+')
+    options=$("$binary" --help | grep -oE -- '--[a-zA-Z-]+')
     for command in $commands; do
-        options+=$'\n'$("$binary" "$command" --help | grep -oE -- '--[a-z]+')
+        options+=$'\n'$("$binary" "$command" --help | grep -oE -- '--[a-zA-Z-]+')
         grep -q -- "^\.Cm $command\|Cm $command" "$share/quorvex.1" || fail "man page lacks $command"
         for file in "$share"/completions/*; do
             grep -qw -- "$command" "$file" || fail "$(basename "$file") lacks $command"
@@ -56,8 +59,14 @@ installTree() {
     [[ -x $prefix/bin/quorvex ]] || fail "installed binary is not executable"
     [[ $("$prefix/bin/quorvex" check --plain '2^61-1') == "2305843009213693951: prime" ]] ||
         fail "installed binary gives a wrong answer"
-    [[ $(MANPATH=$prefix/share/man man -w quorvex) == "$prefix/share/man/man1/quorvex.1" ]] ||
+    [[ $(MANPATH=$prefix/share/man man -w quorvex) == "$prefix/share/man/man1/quorvex.1.gz" ]] ||
         fail "man does not find the installed page"
+    # Compressed as Debian asks: the gzip header holds no name (flags 00), no time stamp and
+    # the mark of the best compression (02), and the page comes back unchanged.
+    [[ $(od -A n -t x1 -N 9 "$prefix/share/man/man1/quorvex.1.gz" | tr -d ' ') == 1f8b08000000000002 ]] ||
+        fail "the manual page is not compressed with gzip -9n"
+    cmp -s <(gzip -dc "$prefix/share/man/man1/quorvex.1.gz") "$share/quorvex.1" ||
+        fail "the installed manual page differs from cli/share/quorvex.1"
     # The installed bash completion completes a command.
     local completed
     completed=$(bash -c "source '$prefix/share/bash-completion/completions/quorvex'
@@ -66,16 +75,20 @@ installTree() {
 }
 
 debianPackage() {
-    local package listing file
+    local package listing expected
     rm -rf "$work"
     mkdir -p "$work"
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
     package=$(find "$work" -maxdepth 1 -name 'quorvex_*.deb')
     [[ -n $package ]] || fail "no quorvex_*.deb made"
-    listing=$(dpkg-deb -c "$package" | awk '{print $6}')
-    while read -r file; do
-        grep -qxF "./usr/$file" <<<"$listing" || fail "package lacks /usr/$file"
-    done < <(installedFiles vendor-completions)
+    # Exactly these files, folders aside: nothing missing, nothing left uncompressed.
+    listing=$(dpkg-deb -c "$package" | awk '$6 !~ /\/$/ {print $6}' | sort)
+    expected=$(installedFiles vendor-completions | sed 's|^|./usr/|' | sort)
+    [[ $listing == "$expected" ]] ||
+        fail "package files differ: $(diff <(echo "$expected") <(echo "$listing") | tr '\n' ' ')"
+    dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/quorvex/copyright |
+        head -1 | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/' ||
+        fail "the copyright file is not in Debian's format"
     [[ $(dpkg-deb -f "$package" Package) == quorvex ]] || fail "wrong package name"
     dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "no dependencies found"
 }

@@ -5,6 +5,8 @@ _quorvex() {
     prev=${COMP_WORDS[COMP_CWORD - 1]}
     local commands='check factorize next previous list random'
     local formats='-j --json -p --plain -h --help'
+    # What the full-screen application takes, without a command.
+    local launch='--quick-action --continue-activity --quorvexScreenshots'
 
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
@@ -18,8 +20,12 @@ _quorvex() {
 
     case $command in
     '')
-        if [[ $cur == -* ]]; then
-            mapfile -t COMPREPLY < <(compgen -W "$formats -V --version" -- "$cur")
+        if [[ $prev == --quick-action ]]; then
+            mapfile -t COMPREPLY < <(compgen -W create-random-prime -- "$cur")
+        elif [[ $prev == --continue-activity ]]; then
+            return
+        elif [[ $cur == -* ]]; then
+            mapfile -t COMPREPLY < <(compgen -W "$formats -V --version $launch" -- "$cur")
         else
             mapfile -t COMPREPLY < <(compgen -W "$commands" -- "$cur")
         fi

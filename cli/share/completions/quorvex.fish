@@ -9,6 +9,9 @@ complete -c quorvex -n "not __fish_seen_subcommand_from $commands" -a previous -
 complete -c quorvex -n "not __fish_seen_subcommand_from $commands" -a list -d 'List every prime from A (or 1) to B'
 complete -c quorvex -n "not __fish_seen_subcommand_from $commands" -a random -d 'Make random primes with D digits'
 complete -c quorvex -n "not __fish_seen_subcommand_from $commands" -s V -l version -d 'Show the version'
+complete -c quorvex -n "not __fish_seen_subcommand_from $commands" -l quick-action -x -a create-random-prime -d 'Open the application on a random prime'
+complete -c quorvex -n "not __fish_seen_subcommand_from $commands" -l continue-activity -x -d 'Open the application continuing an activity'
+complete -c quorvex -n "not __fish_seen_subcommand_from $commands" -l quorvexScreenshots -d 'Open the application in screenshot mode'
 complete -c quorvex -s j -l json -d 'One JSON object per result'
 complete -c quorvex -s p -l plain -d "Plain 'N: answer' lines"
 complete -c quorvex -s h -l help -d 'Show the options'
