@@ -134,6 +134,8 @@ TEST_P(FactorizeEntryTest, EndsInOneAlertOrTheFactors) {
     const auto sheet = harness.topmostAs<UIActivityViewController>();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->activityItems(), std::vector<std::string>{expected.sentence + kAddressTail});
+    EXPECT_EQ(sheet->suggestedFileName(),
+              "quorvex-factors-" + std::to_string(expected.number) + ".txt");
     EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(),
               result->shareButtonItem.lock());
     ASSERT_TRUE(harness.settle());

@@ -208,6 +208,11 @@ protected:
     std::string sharedText() {
         EXPECT_TRUE(harness.tap(*result->shareBarButtonItem.lock()));
         const auto sheet = harness.topmostAs<UIActivityViewController>();
+        if (sheet) {
+            EXPECT_EQ(sheet->suggestedFileName(), "quorvex-primes-" +
+                                                      std::to_string(*result->rangeFrom) + "-" +
+                                                      std::to_string(*result->rangeTo) + ".txt");
+        }
         return sheet ? sheet->activityItems().at(0) : "";
     }
 

@@ -100,6 +100,8 @@ TEST_P(NeighbourEntryTest, EndsInOneAlertOrTheNeighbouringPrime) {
     EXPECT_EQ(sheet->activityItems()[0],
               (next ? "The next prime above " : "The previous prime below ") + number + " is " +
                   prime + kAddressTail);
+    EXPECT_EQ(sheet->suggestedFileName(),
+              (next ? "quorvex-next-prime-" : "quorvex-previous-prime-") + number + ".txt");
     ASSERT_TRUE(harness.cancelShareSheet());
     ASSERT_TRUE(harness.settle());
     closeResult(result);

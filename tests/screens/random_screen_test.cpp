@@ -307,6 +307,7 @@ TEST_F(RandomResultsTest, SharesTheSentenceThenTheStoreAddress) {
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->activityItems(),
               (std::vector<std::string>{"The number 907 is prime\n\nhttps://quorvex.example/app"}));
+    EXPECT_EQ(sheet->suggestedFileName(), "quorvex-random-prime-907.txt");
     EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(), shareItem());
     ASSERT_TRUE(harness.cancelShareSheet());
     ASSERT_TRUE(harness.settle());

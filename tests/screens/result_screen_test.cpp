@@ -81,6 +81,7 @@ TEST_F(CheckResultsTest, SharesAPrimeAsItsSentence) {
     ASSERT_TRUE(harness.tap(*shareItem()));
     ASSERT_TRUE(shareSheet());
     EXPECT_EQ(shareSheet()->activityItems()[0], "The number 97 is prime" + kAddressTail);
+    EXPECT_EQ(shareSheet()->suggestedFileName(), "quorvex-check-97.txt");
     ASSERT_TRUE(harness.cancelShareSheet());
     ASSERT_TRUE(harness.settle());
     EXPECT_EQ(harness.topmostViewController(), result);
