@@ -16,5 +16,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 # The libraries the binary links, as dpkg-shlibdeps finds them (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
+# xdg-user-dirs names the documents folder a shared result is saved in; xdg-utils opens
+# addresses and hands mail to the mail program.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, xdg-user-dirs, xdg-utils")
 include(CPack)
