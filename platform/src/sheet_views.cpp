@@ -30,4 +30,11 @@ std::shared_ptr<UIView> makeButtonRow() {
     return row;
 }
 
+void removeSubviews(UIView& view) {
+    const auto shown = view.subviews();
+    for (const auto& subview : shown) {
+        subview->removeFromSuperview();
+    }
+}
+
 } // namespace quorvex

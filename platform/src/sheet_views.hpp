@@ -32,4 +32,7 @@ std::shared_ptr<UIView> makeSheetView();
 // A horizontal row of buttons.
 std::shared_ptr<UIView> makeButtonRow();
 
+// Empties a sheet's view before it is filled again.
+void removeSubviews(UIView& view);
+
 } // namespace quorvex

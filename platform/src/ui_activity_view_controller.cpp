@@ -179,10 +179,7 @@ void UIActivityViewController::loadView() {
 
 void UIActivityViewController::rebuildView() {
     const auto view = viewIfLoaded();
-    const auto shown = view->subviews();
-    for (const auto& subview : shown) {
-        subview->removeFromSuperview();
-    }
+    removeSubviews(*view);
     switch (stage_) {
     case Stage::choosingActivity:
         addActivityViews(*view);

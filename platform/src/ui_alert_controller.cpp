@@ -78,10 +78,7 @@ void UIAlertController::loadView() {
 
 void UIAlertController::rebuildButtons() {
     const auto view = viewIfLoaded();
-    const auto shown = view->subviews();
-    for (const auto& subview : shown) {
-        subview->removeFromSuperview();
-    }
+    removeSubviews(*view);
     if (const auto text = title()) {
         view->addSubview(
             makeSheetLabel(*text, UIFont::preferredFontForTextStyle(UIFontTextStyleHeadline)));

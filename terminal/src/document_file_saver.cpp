@@ -104,7 +104,8 @@ FileSaving replaceWhole(const std::string& text, const std::string& path, const 
     if (fd < 0) {
         return failure(path, errno);
     }
-    ::fchmod(fd, S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644);
+    // The file keeps its permission bits; set-user-ID and the like are not carried over.
+    ::fchmod(fd, S_ISREG(old.st_mode) ? (old.st_mode & 0777) : 0644);
     if (!writeText(fd, text, true) || ::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
