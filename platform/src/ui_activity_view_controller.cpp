@@ -127,7 +127,8 @@ void UIActivityViewController::sendMail() {
 }
 
 void UIActivityViewController::writeFile(bool replaceExisting) {
-    const std::string path = pathField_->text().value_or("");
+    // A replacement goes exactly where the question named.
+    const std::string path = replaceExisting ? inTheWay_.path : pathField_->text().value_or("");
     FileSaving saving =
         platformServices().fileSaving->saveText(sharedText(), path, replaceExisting);
     switch (saving.outcome) {
