@@ -3,6 +3,7 @@
 #include "montgomery.hpp"
 #include "popcount_clones.hpp"
 #include "probable_prime.hpp"
+#include "sieving_prime_source.hpp"
 #include "small_primes.hpp"
 #include "tuning.hpp"
 #include "wheel.hpp"
@@ -11,7 +12,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace quorvex::detail {
 namespace {
@@ -75,27 +78,6 @@ void applyPattern(std::uint8_t* segment, std::size_t length, std::uint64_t first
     }
 }
 
-// For a prime with residue index a and a cofactor with wheel index j: the bit its multiple
-// falls on, and the bytes to add beyond quotient * step to reach the next multiple.
-struct CrossingTables {
-    std::array<std::array<std::uint8_t, 8>, 8> clearMask{};
-    std::array<std::array<std::uint8_t, 8>, 8> extraBytes{};
-};
-
-constexpr CrossingTables makeCrossingTables() {
-    CrossingTables tables;
-    for (std::size_t a = 0; a < 8; ++a) {
-        for (std::size_t j = 0; j < 8; ++j) {
-            const unsigned residue = kResidues[a] * kResidues[j] % 30;
-            tables.clearMask[a][j] = static_cast<std::uint8_t>(~(1U << wheel::kIndexOf[residue]));
-            tables.extraBytes[a][j] =
-                static_cast<std::uint8_t>((residue + kResidues[a] * kSteps[j]) / 30);
-        }
-    }
-    return tables;
-}
-constexpr auto kCrossing = makeCrossingTables();
-
 // Bit b of a 64-bit word of the sieve stands for the word's first number plus this.
 constexpr std::array<std::uint8_t, 64> makeBitValues() {
     std::array<std::uint8_t, 64> values{};
@@ -121,16 +103,21 @@ constexpr std::array<std::uint8_t, 30> makeUpToMasks() {
 constexpr auto kUpToMasks = makeUpToMasks();
 
 std::uint64_t partialSieveLimit(std::uint64_t root, std::uint64_t width) {
-    const std::uint64_t cap = std::min(root, tuning::kMaxSieveLimit);
-    return std::clamp(width / tuning::kPartialSieveDivisor, tuning::kMinSieveLimit, cap);
+    return std::clamp(width / tuning::kPartialSieveDivisor, tuning::kMinSieveLimit, root);
 }
 
-// The three ways to sieve [lower, upper] and what each costs, in nanoseconds measured on
-// the reference machine: every prime up to the root kept in memory (made once, walked by
-// every segment), the same primes generated afresh for each (larger) segment, or fewer
-// primes and a test of the survivors. The crossing off that all three share is left out.
+double primesUpTo(double x) {
+    return x < 3 ? 1 : x / std::log(x);
+}
+
+// The ways to sieve [lower, upper] and what each costs, in nanoseconds measured on the
+// reference machine: the sieving primes up to the root made and placed once (those with
+// several multiples per segment walk every segment, the others wait in buckets, unless
+// those would take too much memory), the same primes made afresh for each of a few large
+// segments and crossed off at once, or fewer primes and a test of the survivors. The
+// crossing off that the sieves share is left out.
 struct SieveCosts {
-    double stored;
+    double kept;
     double streamed;
     double tested;
 };
@@ -139,24 +126,35 @@ SieveCosts sieveCosts(std::uint64_t lower, std::uint64_t upper) {
     const std::uint64_t root = integerSquareRoot(upper);
     const auto rootNumbers = static_cast<double>(root);
     const auto width = static_cast<double>(upper - lower) + 1;
-    const double sievingPrimes = rootNumbers / std::log(rootNumbers);
-    const std::size_t storedSegment = root <= tuning::kLargeSegmentSieveLimit
-                                          ? tuning::kSegmentBytesSmall
-                                          : tuning::kSegmentBytesLarge;
-    const double storedSegments = std::ceil(width / (30.0 * static_cast<double>(storedSegment)));
-    const double streamedSegments =
-        std::ceil(width / (30.0 * static_cast<double>(tuning::kStreamedSegmentBytes)));
-    const double placing = sievingPrimes * tuning::kPlaceNanosPerPrime;
-    const double stored = rootNumbers * tuning::kMakeNanosPerNumber + placing +
-                          storedSegments * sievingPrimes * tuning::kWalkNanosPerPrime;
+    const double makeAndPlace = rootNumbers * tuning::kMakeNanosPerNumber +
+                                primesUpTo(rootNumbers) * tuning::kPlaceNanosPerPrime;
+    const auto segmentBytes = static_cast<double>(std::size_t{1} << tuning::kSegmentShift);
+    const double mediumLimit = std::min(rootNumbers, tuning::kBucketPrimeFactor * segmentBytes);
+    // Multiples coprime to 30 of the sieving primes in (from, root], by Mertens' theorem.
+    const auto hitsAbove = [&](double from) {
+        return width * 8 / 30 * std::max(0.0, std::log(std::log(rootNumbers) / std::log(from)));
+    };
+    // A kept prime waits in a bucket while it has a multiple left: every prime up to the
+    // width does, and a few above it.
+    const double waiting =
+        primesUpTo(std::min(rootNumbers, width)) + hitsAbove(std::max(width, mediumLimit));
+    const double kept = waiting * tuning::kBucketEntryBytes > tuning::kMaxBucketBytes
+                            ? HUGE_VAL
+                            : makeAndPlace +
+                                  std::ceil(width / (30 * segmentBytes)) * primesUpTo(mediumLimit) *
+                                      tuning::kWalkNanosPerPrime +
+                                  hitsAbove(mediumLimit) * tuning::kBucketNanosPerHit;
     const double streamed =
-        streamedSegments * (rootNumbers * tuning::kGenerateNanosPerNumber + placing);
+        std::ceil(width / (30.0 * static_cast<double>(tuning::kStreamedSegmentBytes))) *
+            makeAndPlace +
+        hitsAbove(tuning::kSmallPrimeBound) * tuning::kStreamedNanosPerHit;
     const auto limit = static_cast<double>(partialSieveLimit(root, upper - lower));
     const double primes = width / std::log(static_cast<double>(upper));
     const double survivors = std::max(primes, width * 0.5615 / std::log(limit));
-    const double tested =
-        primes * tuning::kPrimeTestNanos + (survivors - primes) * tuning::kCompositeTestNanos;
-    return {root <= tuning::kMaxSieveLimit ? stored : HUGE_VAL, streamed, tested};
+    const double tested = primesUpTo(limit) * tuning::kPlaceNanosPerPrime +
+                          primes * tuning::kPrimeTestNanos +
+                          (survivors - primes) * tuning::kCompositeTestNanos;
+    return {kept, streamed, tested};
 }
 
 struct SieveChoice {
@@ -170,29 +168,33 @@ SieveChoice chooseSieve(std::uint64_t lower, std::uint64_t upper) {
         return {root, false};
     }
     const SieveCosts costs = sieveCosts(lower, upper);
-    if (costs.tested < std::min(costs.stored, costs.streamed)) {
+    if (costs.tested < std::min(costs.kept, costs.streamed)) {
         return {partialSieveLimit(root, upper - lower), false};
     }
-    return {root, costs.streamed < costs.stored};
+    return {root, costs.streamed < costs.kept};
 }
 
-// The odd primes up to limit (> 2^16), by a plain sieve of odd numbers.
-std::vector<std::uint32_t> oddPrimesUpTo(std::uint64_t limit) {
-    std::vector<std::uint8_t> composite(limit / 2 + 1, 0);
-    for (std::uint64_t i = 3; i * i <= limit; i += 2) {
-        if (composite[i / 2] == 0) {
-            for (std::uint64_t m = i * i; m <= limit; m += 2 * i) {
-                composite[m / 2] = 1;
-            }
-        }
+// The least cofactor c with c * prime >= n. Primes from 2^16 up take a floating-point
+// quotient corrected in one step without a branch: far cheaper than a 64-bit division,
+// which every sieving prime would otherwise pay once per placement.
+std::uint64_t cofactorAtOrAbove(std::uint64_t n, double nAsDouble, std::uint32_t prime) {
+    if (prime < tuning::kSmallPrimeBound) {
+        return n / prime + (n % prime != 0 ? 1 : 0);
     }
-    std::vector<std::uint32_t> primes;
-    for (std::uint64_t i = 3; i <= limit; i += 2) {
-        if (composite[i / 2] == 0) {
-            primes.push_back(static_cast<std::uint32_t>(i));
-        }
-    }
-    return primes;
+    // The quotient is below 2^48 and its three roundings stay within 3 * 2^-53 of it;
+    // scaled down by 2^-50, the estimate is the floor or one below it, never above.
+    constexpr double kBelow = 1 - 0x1p-50;
+    auto quotient =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(nAsDouble / prime * kBelow));
+    std::uint64_t remainder = n - quotient * prime;
+    const bool under = remainder >= prime;
+    quotient += under ? 1 : 0;
+    remainder -= under ? prime : 0;
+    return quotient + (remainder != 0 ? 1 : 0);
+}
+
+std::size_t segmentBytesFor(const SievePlan& plan) {
+    return plan.streamed ? tuning::kStreamedSegmentBytes : std::size_t{1} << tuning::kSegmentShift;
 }
 
 } // namespace
@@ -203,8 +205,16 @@ std::vector<std::uint32_t> oddPrimesUpTo(std::uint64_t limit) {
 template <std::size_t A>
 void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmentStart,
                    SegmentedSieve::SievingPrime& p) {
-    constexpr auto mask = kCrossing.clearMask[A];
-    constexpr auto extra = kCrossing.extraBytes[A];
+    constexpr auto mask = [] {
+        std::array<std::uint8_t, 8> row{};
+        std::copy_n(wheel::kCrossing.keepMask.begin() + 8 * A, 8, row.begin());
+        return row;
+    }();
+    constexpr auto extra = [] {
+        std::array<std::uint8_t, 8> row{};
+        std::copy_n(wheel::kCrossing.extraBytes.begin() + 8 * A, 8, row.begin());
+        return row;
+    }();
     const std::uint64_t q = p.quotient;
     std::uint64_t i = p.offset - segmentStart;
     unsigned j = p.wheelIndex;
@@ -247,42 +257,14 @@ SievePlan::SievePlan(std::uint64_t lower, std::uint64_t upper) {
     const SieveChoice choice = chooseSieve(lower, upper);
     sieveLimit = choice.limit;
     streamed = choice.streamed;
-    std::vector<std::uint32_t> crossing;
-    if (streamed) {
-        // Generated segment by segment instead.
-    } else if (sieveLimit < tuning::kSmallPrimeBound) {
-        for (const SmallPrime& p : kSmallPrimes) {
-            if (p.prime > sieveLimit) {
-                break;
-            }
-            if (p.prime >= kFirstCrossingPrime) {
-                crossing.push_back(p.prime);
-            }
-        }
-    } else {
-        crossing = oddPrimesUpTo(sieveLimit);
-        crossing.erase(crossing.begin(),
-                       std::lower_bound(crossing.begin(), crossing.end(), kFirstCrossingPrime));
-    }
-    primes = std::make_shared<const std::vector<std::uint32_t>>(std::move(crossing));
 }
-
-namespace {
-
-std::size_t segmentBytesFor(const SievePlan& plan) {
-    if (plan.streamed) {
-        return tuning::kStreamedSegmentBytes;
-    }
-    return plan.sieveLimit <= tuning::kLargeSegmentSieveLimit ? tuning::kSegmentBytesSmall
-                                                              : tuning::kSegmentBytesLarge;
-}
-
-} // namespace
 
 std::uint64_t SievePlan::pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept {
+    const auto sievingPrimes =
+        static_cast<std::uint64_t>(primesUpTo(static_cast<double>(sieveLimit)));
     return std::max<std::uint64_t>(
         minWidth,
-        std::min<std::uint64_t>(primes->size() * tuning::kPieceNumbersPerSievingPrime, maxWidth));
+        std::min<std::uint64_t>(sievingPrimes * tuning::kPieceNumbersPerSievingPrime, maxWidth));
 }
 
 std::uint64_t SievePlan::segmentNumbers() const noexcept {
@@ -299,45 +281,97 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
 SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan)
     : lower_(lower), upper_(upper), base_(lower - lower % 30),
       totalBytes_((upper - base_) / 30 + 1), sieveLimit_(plan.sieveLimit),
-      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)), streamed_(plan.streamed),
-      segmentBytes_(segmentBytesFor(plan)) {
-    segmentBytes_ = std::min<std::uint64_t>(segmentBytes_, (totalBytes_ + 7) / 8 * 8);
-    segment_.assign(segmentBytes_ + 8, 0);
-    addSievingPrimes(*plan.primes);
-}
-
-void SegmentedSieve::addSievingPrimes(const std::vector<std::uint32_t>& primes) {
-    sievingPrimes_.reserve(primes.size());
-    for (const std::uint32_t prime : primes) {
-        if (std::uint64_t{prime} * prime > upper_) {
-            break; // as are all after it
+      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)), streamed_(plan.streamed) {
+    if (streamed_) {
+        segmentBytes_ =
+            std::min<std::uint64_t>(tuning::kStreamedSegmentBytes, (totalBytes_ + 7) / 8 * 8);
+        mediumLimit_ = ~std::uint64_t{0};
+    } else {
+        // A short range takes a segment just large enough (at least a word).
+        segmentShift_ = std::clamp<unsigned>(static_cast<unsigned>(std::bit_width(totalBytes_ - 1)),
+                                             3, tuning::kSegmentShift);
+        segmentBytes_ = std::size_t{1} << segmentShift_;
+        mediumLimit_ = static_cast<std::uint64_t>(tuning::kBucketPrimeFactor *
+                                                  static_cast<double>(segmentBytes_));
+        if (sieveLimit_ > mediumLimit_) {
+            buckets_.emplace(segmentShift_, totalBytes_, sieveLimit_);
         }
-        addSievingPrime(prime);
+    }
+    segment_.assign(segmentBytes_ + 8, 0);
+    addTablePrimes();
+    if (!streamed_ && sieveLimit_ >= tuning::kSmallPrimeBound &&
+        std::uint64_t{tuning::kSmallPrimeBound} * tuning::kSmallPrimeBound <= upper_) {
+        source_ = std::make_unique<SievingPrimeSource>(tuning::kSmallPrimeBound, sieveLimit_);
     }
 }
 
-void SegmentedSieve::addSievingPrime(std::uint32_t prime) {
-    if (const auto placed = placeSievingPrime(prime, base_)) {
-        sievingPrimes_.push_back(*placed);
+SegmentedSieve::~SegmentedSieve() = default;
+
+// The sieving primes from the table are few: all of them are placed at the start.
+void SegmentedSieve::addTablePrimes() {
+    const std::uint64_t first = segmentFirst();
+    const auto firstAsDouble = static_cast<double>(first);
+    for (const SmallPrime& p : kSmallPrimes) {
+        if (p.prime > sieveLimit_ || std::uint64_t{p.prime} * p.prime > upper_) {
+            break; // as are all after it
+        }
+        if (p.prime >= kFirstCrossingPrime) {
+            fileSievingPrime(p.prime, first, firstAsDouble);
+        }
+    }
+}
+
+void SegmentedSieve::fileSievingPrime(std::uint32_t prime, std::uint64_t first,
+                                      double firstAsDouble) {
+    const auto placed = placeSievingPrime(prime, first, firstAsDouble);
+    if (!placed) {
+        return;
+    }
+    if (prime <= mediumLimit_) {
+        sievingPrimes_[placed->residueIndex].push_back(*placed);
+    } else {
+        buckets_->add(prime, placed->offset, placed->wheelIndex);
+    }
+}
+
+// Places the made sieving primes up to `limit` that are not placed yet.
+void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
+    const std::uint64_t first = segmentFirst();
+    const auto firstAsDouble = static_cast<double>(first);
+    for (;;) {
+        std::size_t i = 0;
+        for (; i < pending_.size() && pending_[i] <= limit; ++i) {
+            fileSievingPrime(pending_[i], first, firstAsDouble);
+        }
+        pending_ = pending_.subspan(i);
+        if (!pending_.empty()) {
+            return;
+        }
+        pending_ = source_->next();
+        if (pending_.empty()) {
+            source_.reset();
+            return;
+        }
     }
 }
 
 std::optional<SegmentedSieve::SievingPrime>
-SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t from) const {
+SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t first,
+                                  double firstAsDouble) const {
     const std::uint64_t square = std::uint64_t{prime} * prime;
     if (square > upper_) {
         return std::nullopt;
     }
-    // The first multiple at or above `from` whose cofactor is coprime to 30; smaller
-    // cofactors were crossed off by smaller primes.
-    const std::uint64_t start = std::max(square, from);
-    std::uint64_t cofactor = start / prime + (start % prime != 0 ? 1 : 0);
+    // The first multiple at or above the segment's first number whose cofactor is coprime
+    // to 30; smaller cofactors were crossed off by smaller primes.
+    std::uint64_t cofactor =
+        square >= first ? prime : cofactorAtOrAbove(first, firstAsDouble, prime);
     cofactor += wheel::kDistanceUp[cofactor % 30];
     const DoubleWord multiple = DoubleWord{prime} * cofactor;
     if (multiple > upper_) {
         return std::nullopt;
     }
-    return SievingPrime{static_cast<std::uint64_t>((multiple - base_) / 30), prime / 30,
+    return SievingPrime{(static_cast<std::uint64_t>(multiple) - base_) / 30, prime / 30,
                         wheel::kIndexOf[prime % 30], wheel::kIndexOf[cofactor % 30]};
 }
 
@@ -351,8 +385,17 @@ bool SegmentedSieve::sieveNext() {
     nextSegmentStart_ += segmentLength_;
     countedBytes_ = 0;
     countedPrimes_ = 0;
+    if (source_) {
+        addMadePrimes(std::min(sieveLimit_, integerSquareRoot(segmentLast())));
+    }
     fillFromPattern(segmentLength_);
-    crossOff(segmentLength_);
+    crossOffWalking(segmentLength_);
+    if (buckets_) {
+        buckets_->crossOff(segmentStart_ >> segmentShift_, segment_.data(), segmentLength_);
+    }
+    if (streamed_) {
+        crossOffStreamed(segmentLength_);
+    }
     maskEnds(segmentLength_);
     return true;
 }
@@ -384,37 +427,34 @@ void SegmentedSieve::fillFromPattern(std::size_t length) {
     }
 }
 
-void SegmentedSieve::crossOff(std::size_t length) {
-    for (SievingPrime& p : sievingPrimes_) {
-        crossOffOne(length, p);
-    }
-    if (streamed_) {
-        crossOffStreamed(length);
-    }
-}
-
-// The sieving primes of this segment come from a sieve of their own, one batch at a time,
-// and are placed afresh: nothing of them is kept between segments.
+// The sieving primes above the table come from a sieve of their own, a batch at a time, and
+// are crossed off as they are placed: nothing of them is kept between segments.
 void SegmentedSieve::crossOffStreamed(std::size_t length) {
-    const std::uint64_t first = base_ + 30 * segmentStart_;
     const std::uint64_t limit = std::min(sieveLimit_, integerSquareRoot(segmentLast()));
-    if (limit < kFirstCrossingPrime) {
+    if (limit < tuning::kSmallPrimeBound) {
         return;
     }
-    SegmentedSieve source(kFirstCrossingPrime, limit);
-    if (!streamBatch_) {
-        streamBatch_ =
-            std::make_unique_for_overwrite<std::uint64_t[]>(source.maxPrimesPerSegment());
-    }
-    while (source.sieveNext()) {
-        const std::size_t count = source.collect(streamBatch_.get());
-        for (std::size_t i = 0; i < count; ++i) {
-            auto placed = placeSievingPrime(static_cast<std::uint32_t>(streamBatch_[i]), first);
-            if (placed) {
+    const std::uint64_t first = segmentFirst();
+    const auto firstAsDouble = static_cast<double>(first);
+    SievingPrimeSource source(tuning::kSmallPrimeBound, limit);
+    for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
+        for (const std::uint32_t prime : batch) {
+            if (auto placed = placeSievingPrime(prime, first, firstAsDouble)) {
                 crossOffOne(length, *placed);
             }
         }
     }
+}
+
+void SegmentedSieve::crossOffWalking(std::size_t length) {
+    std::uint8_t* const bytes = segment_.data();
+    [&]<std::size_t... A>(std::index_sequence<A...>) {
+        ((std::ranges::for_each(
+             sievingPrimes_[A],
+             [&](SievingPrime& p) { crossOffPrime<A>(bytes, length, segmentStart_, p); })),
+         ...);
+    }
+    (std::make_index_sequence<8>());
 }
 
 void SegmentedSieve::crossOffOne(std::size_t length, SievingPrime& p) {
@@ -465,18 +505,30 @@ void SegmentedSieve::maskEnds(std::size_t length) {
     }
 }
 
-QUORVEX_POPCOUNT_CLONES std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
-    std::size_t count = 0;
-    const std::size_t words = (segmentLength_ + 7) / 8;
+namespace {
+
+// Calls emit(n) for every number whose bit is set in the first `length` bytes of a segment
+// whose byte 0 stands for the numbers from `first` + 1 up.
+template <typename Emit>
+void forEachSetBit(const std::uint8_t* bytes, std::size_t length, std::uint64_t first, Emit emit) {
+    const std::size_t words = (length + 7) / 8;
     for (std::size_t w = 0; w < words; ++w) {
         std::uint64_t bits;
-        std::memcpy(&bits, segment_.data() + 8 * w, 8);
-        const std::uint64_t first = base_ + 30 * (segmentStart_ + 8 * w);
+        std::memcpy(&bits, bytes + 8 * w, 8);
+        const std::uint64_t wordFirst = first + 240 * w;
         while (bits != 0) {
-            out[count++] = first + kBitValues[std::countr_zero(bits)];
+            emit(wordFirst + kBitValues[std::countr_zero(bits)]);
             bits &= bits - 1;
         }
     }
+}
+
+} // namespace
+
+QUORVEX_POPCOUNT_CLONES std::size_t SegmentedSieve::collect(std::uint64_t* out) const {
+    std::size_t count = 0;
+    forEachSetBit(segment_.data(), segmentLength_, segmentFirst(),
+                  [&](std::uint64_t n) { out[count++] = n; });
     if (!testSurvivors_) {
         return count;
     }
@@ -485,6 +537,13 @@ QUORVEX_POPCOUNT_CLONES std::size_t SegmentedSieve::collect(std::uint64_t* out) 
     const std::size_t untested =
         static_cast<std::size_t>(std::lower_bound(out, out + count, square) - out);
     return untested + keepBailliePswPrimes(out + untested, count - untested);
+}
+
+QUORVEX_POPCOUNT_CLONES std::size_t SegmentedSieve::collectSievingPrimes(std::uint32_t* out) const {
+    std::size_t count = 0;
+    forEachSetBit(segment_.data(), segmentLength_, segmentFirst(),
+                  [&](std::uint64_t n) { out[count++] = static_cast<std::uint32_t>(n); });
+    return count;
 }
 
 QUORVEX_POPCOUNT_CLONES std::uint64_t SegmentedSieve::count() {

@@ -3,27 +3,41 @@
 // A segmented sieve of Eratosthenes over the numbers coprime to 30 in [lower, upper],
 // lower >= 7. Each byte holds the 8 such numbers of 30 consecutive ones. Segments start
 // from pre-sieved patterns for the primes 7 to 97; the other sieving primes cross off their
-// multiples along the wheel. When sieving with every prime up to sqrt(upper) would cost
-// more than testing, the sieve stops at a lower bound and the survivors above its square
-// go through the Baillie-PSW test, so narrow ranges high up stay cheap.
-// Working memory: the sieving primes (up to sqrt(upper)) and one segment.
+// multiples along the wheel, split by size: those with several multiples in a segment walk
+// every segment, the larger ones wait in buckets for the segments they hit. The sieving
+// primes are made segment by segment as the sieve climbs, up to sqrt(upper) and without
+// cap. When sieving with all of them would cost more than testing, the sieve stops at a
+// lower bound and the survivors above its square go through the Baillie-PSW test, so narrow
+// ranges high up stay cheap.
+// Working memory: one segment, and the sieving primes that still have a multiple ahead.
 
+#include "bucket_sieve.hpp"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quorvex::detail {
 
-// What a range is sieved with: the sieve limit and the crossing primes (101 up to it). Built
-// once for a range and shared by the sieves of its pieces, which may run on several threads.
+class SievingPrimeSource;
+
+// How a range is sieved: the sieve limit, and whether the sieving primes are made once and
+// kept (in buckets) or made afresh for each of a few large segments. Made once for a range
+// and shared by the sieves of its pieces, which may run on several threads.
 struct SievePlan {
+    // The cheapest way for [lower, upper].
     SievePlan(std::uint64_t lower, std::uint64_t upper);
+    // A chosen way, so that every way can be checked against the others.
+    SievePlan(std::uint64_t sieveLimit, bool streamed)
+        : sieveLimit(sieveLimit), streamed(streamed) {}
 
     // How wide the pieces of a range are when several threads share it: at least minWidth
-    // and, as far as maxWidth allows, wide enough that placing the sieving primes at a
-    // piece's start costs little.
+    // and, as far as maxWidth allows, wide enough that making and placing the sieving primes
+    // at a piece's start costs little.
     std::uint64_t pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept;
     // The numbers one full segment of this plan's sieves covers.
     std::uint64_t segmentNumbers() const noexcept;
@@ -31,9 +45,8 @@ struct SievePlan {
     std::size_t maxPrimesPerSegment() const noexcept;
 
     std::uint64_t sieveLimit;
-    // The sieving primes are too many to keep: each segment generates them afresh.
+    // The sieving primes are made afresh for each (large) segment instead of being kept.
     bool streamed = false;
-    std::shared_ptr<const std::vector<std::uint32_t>> primes;
 };
 
 class SegmentedSieve {
@@ -41,6 +54,9 @@ public:
     SegmentedSieve(std::uint64_t lower, std::uint64_t upper);
     // Sieves a piece of the range the plan was made for.
     SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan);
+    ~SegmentedSieve();
+    SegmentedSieve(const SegmentedSieve&) = delete;
+    SegmentedSieve& operator=(const SegmentedSieve&) = delete;
 
     // Sieves the next segment; false once the range is done.
     bool sieveNext();
@@ -48,6 +64,8 @@ public:
     // The primes of the current segment, ascending, written to `out`, which must hold
     // maxPrimesPerSegment() numbers. Returns how many.
     std::size_t collect(std::uint64_t* out) const;
+    // The same for a full sieve below 2^32, into 32-bit numbers.
+    std::size_t collectSievingPrimes(std::uint32_t* out) const;
     // The number of primes of the current segment.
     std::uint64_t count();
     // The number of primes of the current segment up to n; only for full sieves, and with
@@ -66,15 +84,20 @@ public:
     };
 
 private:
-    void addSievingPrimes(const std::vector<std::uint32_t>& primes);
-    void addSievingPrime(std::uint32_t prime);
-    // The prime with its first multiple at or above `from` that needs crossing off, if any.
-    std::optional<SievingPrime> placeSievingPrime(std::uint32_t prime, std::uint64_t from) const;
+    void addTablePrimes();
+    void addMadePrimes(std::uint64_t limit);
+    // Places a sieving prime at `first`, the current segment's first number, and files it
+    // with the primes that walk every segment or in the buckets.
+    void fileSievingPrime(std::uint32_t prime, std::uint64_t first, double firstAsDouble);
+    // The prime with its first multiple at or above `first` that needs crossing off, if any.
+    std::optional<SievingPrime> placeSievingPrime(std::uint32_t prime, std::uint64_t first,
+                                                  double firstAsDouble) const;
     void crossOffOne(std::size_t length, SievingPrime& p);
+    void crossOffWalking(std::size_t length);
     void crossOffStreamed(std::size_t length);
     void fillFromPattern(std::size_t length);
-    void crossOff(std::size_t length);
     void maskEnds(std::size_t length);
+    std::uint64_t segmentFirst() const noexcept { return base_ + 30 * segmentStart_; }
 
     std::uint64_t lower_;
     std::uint64_t upper_;
@@ -83,16 +106,22 @@ private:
     std::uint64_t sieveLimit_;
     bool testSurvivors_;
     bool streamed_;
+    unsigned segmentShift_ = 0; // segments of 2^segmentShift_ bytes, unless streamed
     std::size_t segmentBytes_;
+    std::uint64_t mediumLimit_;      // sieving primes above it go to the buckets
     std::uint64_t segmentStart_ = 0; // global byte of the current segment
     std::uint64_t nextSegmentStart_ = 0;
     std::size_t segmentLength_ = 0;
     std::size_t countedBytes_ = 0; // of the current segment, by countUpTo
     std::uint64_t countedPrimes_ = 0;
-    std::vector<SievingPrime> sievingPrimes_;
-    std::vector<std::uint8_t> segment_;            // padded with zero bytes to whole words
-    std::unique_ptr<std::uint64_t[]> scratch_;     // survivors to test, when counting
-    std::unique_ptr<std::uint64_t[]> streamBatch_; // streamed sieving primes
+    // The sieving primes that walk every segment, by the wheel index of their residue, so
+    // that each list runs one specialised loop.
+    std::array<std::vector<SievingPrime>, 8> sievingPrimes_;
+    std::optional<BucketSieve> buckets_;
+    std::unique_ptr<SievingPrimeSource> source_; // the kept sieving primes not yet placed
+    std::span<const std::uint32_t> pending_;     // made but not yet placed
+    std::vector<std::uint8_t> segment_;          // padded with zero bytes to whole words
+    std::unique_ptr<std::uint64_t[]> scratch_;   // survivors to test, when counting
 };
 
 } // namespace quorvex::detail

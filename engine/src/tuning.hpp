@@ -30,14 +30,13 @@ inline constexpr std::uint32_t kEcmB1 = 125;
 inline constexpr std::uint32_t kEcmB2 = 25 * kEcmB1;
 inline constexpr std::uint64_t kEcmMaxCurves = 300;
 
-// Sieve segment sizes in bytes (30 numbers a byte). Both fit the L2 cache; measured on the
-// reference machine, 256 KiB beat 32 KiB (L1-sized) by a quarter for [1, 10^9]. Sieves with
-// many large sieving primes take the large one, which spreads the per-prime cost of a
-// segment over more numbers.
-inline constexpr std::size_t kSegmentBytesSmall = 256 * 1024;
-inline constexpr std::size_t kSegmentBytesLarge = 512 * 1024;
-// Sieving primes above this switch the sieve to the large segment.
-inline constexpr std::uint64_t kLargeSegmentSieveLimit = 1U << 20;
+// Sieve segments in bytes (30 numbers a byte): 2^kSegmentShift, a quarter of this machine's
+// 1 MiB L2 cache (its L1 holds 48 KiB), so that the segment stays in L2 while the sieving
+// primes and buckets stream through. Sieving primes up to kBucketPrimeFactor times the
+// segment's bytes have a few multiples in every segment and walk every segment; larger
+// ones wait in buckets for the segments they hit.
+inline constexpr unsigned kSegmentShift = 18;
+inline constexpr double kBucketPrimeFactor = 1;
 
 // Several threads: a range is cut into pieces that the threads take in turn. A counted piece
 // spans this many segments; a streamed one, which waits in memory for its turn, at least
@@ -49,27 +48,30 @@ inline constexpr std::uint64_t kStreamPiecePrimes = std::uint64_t{1} << 17;
 inline constexpr std::uint64_t kPieceNumbersPerSievingPrime = 256;
 
 // Sieve or test: a range is sieved with every prime up to sqrt(upper) when that bound is
-// at most kAlwaysFullSieveLimit. Above, a cost model picks the cheapest of three ways: the
-// sieving primes kept in memory (made by a plain sieve at kMakeNanosPerNumber per number up to
-// the root, placed once at kPlaceNanosPerPrime each, and walked by every segment at
-// kWalkNanosPerPrime each); the sieving primes generated afresh for each segment of
-// kStreamedSegmentBytes (kGenerateNanosPerNumber per number up to the root, then placed), so
-// that none is kept; or a pre-sieve up to width / kPartialSieveDivisor (within the bounds
-// below) and the probable-prime test of every survivor above the square of that bound, at
-// kPrimeTestNanos for a prime and kCompositeTestNanos for a composite.
+// at most kAlwaysFullSieveLimit. Above, a cost model picks the cheapest of three ways:
+// - the sieving primes kept: made by a sieve of their own at kMakeNanosPerNumber per number
+//   up to the root and placed once at kPlaceNanosPerPrime each; those walking every segment
+//   cost kWalkNanosPerPrime each there, those in the buckets kBucketNanosPerHit for each
+//   multiple. Not taken when the buckets would hold more than kMaxBucketBytes
+//   (kBucketEntryBytes a prime);
+// - the sieving primes made and placed afresh for each segment of kStreamedSegmentBytes and
+//   crossed off at once, kStreamedNanosPerHit a multiple (out of cache), none kept;
+// - a pre-sieve up to width / kPartialSieveDivisor (at least kMinSieveLimit) and the
+//   probable-prime test of every survivor above the square of that bound, at
+//   kPrimeTestNanos for a prime and kCompositeTestNanos for a composite.
 inline constexpr std::uint64_t kAlwaysFullSieveLimit = 1U << 16;
 inline constexpr std::uint64_t kPartialSieveDivisor = 16;
 inline constexpr std::uint64_t kMinSieveLimit = 1U << 10;
 inline constexpr std::size_t kStreamedSegmentBytes = 4 * 1024 * 1024;
-inline constexpr double kMakeNanosPerNumber = 1.0;
-inline constexpr double kPlaceNanosPerPrime = 12;
+inline constexpr double kMakeNanosPerNumber = 0.3;
+inline constexpr double kPlaceNanosPerPrime = 4;
 inline constexpr double kWalkNanosPerPrime = 2.5;
-inline constexpr double kGenerateNanosPerNumber = 0.5;
-inline constexpr double kPrimeTestNanos = 600;
-inline constexpr double kCompositeTestNanos = 110;
-// The largest sieving prime kept in memory (4 to 16 bytes each).
-inline constexpr std::uint64_t kMaxSieveLimit = 1U << 26;
-static_assert(kMaxSieveLimit < (std::uint64_t{1} << 32), "its square must fit in 64 bits");
+inline constexpr double kBucketNanosPerHit = 2;
+inline constexpr double kStreamedNanosPerHit = 15;
+inline constexpr double kBucketEntryBytes = 8;
+inline constexpr double kMaxBucketBytes = 512.0 * 1024 * 1024;
+inline constexpr double kPrimeTestNanos = 700;
+inline constexpr double kCompositeTestNanos = 130;
 
 // Counting: ranges at least kCombinatorialWidthFactor * upper^(2/3) wide are counted as
 // pi(upper) - pi(lower - 1) by the combinatorial method, from kCombinatorialFrom up to

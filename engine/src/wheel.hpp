@@ -4,6 +4,7 @@
 // stands for 30 consecutive numbers, and the steps between them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace quorvex::detail::wheel {
@@ -50,5 +51,27 @@ constexpr std::array<std::uint8_t, 30> makeDistanceDown() {
     return distance;
 }
 inline constexpr auto kDistanceDown = makeDistanceDown();
+
+// Crossing off along the wheel: for a prime with residue index a and a cofactor with wheel
+// index j (entry 8 * a + j), the bits a sieve byte keeps when their multiple falls on it, and
+// the bytes to add beyond (prime / 30) * kSteps[j] to reach the next multiple.
+struct CrossingTables {
+    std::array<std::uint8_t, 64> keepMask{};
+    std::array<std::uint8_t, 64> extraBytes{};
+};
+
+constexpr CrossingTables makeCrossingTables() {
+    CrossingTables tables;
+    for (std::size_t a = 0; a < 8; ++a) {
+        for (std::size_t j = 0; j < 8; ++j) {
+            const unsigned residue = kResidues[a] * kResidues[j] % 30;
+            tables.keepMask[8 * a + j] = static_cast<std::uint8_t>(~(1U << kIndexOf[residue]));
+            tables.extraBytes[8 * a + j] =
+                static_cast<std::uint8_t>((residue + kResidues[a] * kSteps[j]) / 30);
+        }
+    }
+    return tables;
+}
+inline constexpr auto kCrossing = makeCrossingTables();
 
 } // namespace quorvex::detail::wheel

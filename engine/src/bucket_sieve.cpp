@@ -1,0 +1,79 @@
+#include "bucket_sieve.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+#include <utility>
+
+namespace quorvex::detail {
+
+BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime)
+    : segmentShift_(segmentShift), totalBytes_(totalBytes) {
+    // A prime's next multiple lies at most 6 * prime / 30 + 1 bytes beyond the current one,
+    // so the ring spans that many segments and one more, or the whole range if shorter.
+    const std::uint64_t reach = ((maxPrime / 5 + 1) >> segmentShift) + 2;
+    ringMask_ = std::bit_ceil(std::min(reach, ((totalBytes - 1) >> segmentShift) + 1)) - 1;
+    ring_.assign(ringMask_ + 1, nullptr);
+}
+
+namespace {
+constexpr std::size_t kSlabBytes = std::size_t{1} << 21;
+} // namespace
+
+void BucketSieve::FreeSlab::operator()(void* slab) const noexcept {
+    std::free(slab);
+}
+
+BucketSieve::Block* BucketSieve::takeBlock() {
+    if (free_ == nullptr) {
+        // Not zero-filled: entries are written before they are read.
+        void* const slab = std::aligned_alloc(kSlabBytes, kSlabBytes);
+        if (slab == nullptr) {
+            throw std::bad_alloc();
+        }
+        slabs_.emplace_back(slab);
+        // Only advice: without huge pages the blocks serve all the same.
+        (void)madvise(slab, kSlabBytes, MADV_HUGEPAGE);
+        auto* const blocks = static_cast<Block*>(slab);
+        for (std::size_t i = 0; i < kSlabBytes / sizeof(Block); ++i) {
+            blocks[i].next = free_;
+            free_ = &blocks[i];
+        }
+    }
+    return std::exchange(free_, free_->next);
+}
+
+void BucketSieve::crossOff(std::uint64_t segment, std::uint8_t* bytes, std::size_t length) {
+    using wheel::kCrossing;
+    const std::uint64_t first = segment << segmentShift_;
+    const std::uint64_t localMask = (std::uint64_t{1} << segmentShift_) - 1;
+    Block* block = std::exchange(ring_[segment & ringMask_], nullptr);
+    while (block != nullptr) {
+        for (std::size_t k = 0; k < block->count; ++k) {
+            const Entry entry = block->entries[k];
+            const std::uint64_t quotient = entry.quotient;
+            std::uint64_t i = entry.packed >> 6;
+            unsigned wheel = entry.packed & 63; // 8 * residue index + cofactor index
+            // A prime of the buckets may still hit a segment more than once.
+            do {
+                bytes[i] &= kCrossing.keepMask[wheel];
+                i += quotient * wheel::kSteps[wheel & 7] + kCrossing.extraBytes[wheel];
+                wheel = (wheel & 56) | ((wheel + 1) & 7);
+            } while (i < length);
+            const std::uint64_t byte = first + i;
+            if (byte < totalBytes_) {
+                push(byte >> segmentShift_,
+                     Entry{entry.quotient,
+                           static_cast<std::uint32_t>((byte & localMask) << 6 | wheel)});
+            }
+        }
+        Block* const done = block;
+        block = block->next;
+        done->next = free_;
+        free_ = done;
+    }
+}
+
+} // namespace quorvex::detail

@@ -1,0 +1,83 @@
+#pragma once
+
+// The sieving primes that are large next to a segment of the sieve: each hits a segment at
+// most a few times, so walking all of them in every segment would cost far more than their
+// crossings. Each prime waits instead in the bucket of the segment that holds its next
+// multiple; a segment takes only its own bucket, crosses those multiples off, and files
+// each prime again under the segment of its next multiple. The buckets form a ring as long
+// as the farthest step of the largest prime; they are chains of fixed blocks drawn from a
+// pool that grows only while the number of waiting primes grows, so the sieve itself
+// allocates nothing once that number stops growing.
+
+#include "wheel.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quorvex::detail {
+
+class BucketSieve {
+public:
+    // Segments of 2^segmentShift bytes (30 numbers a byte) of a range of totalBytes bytes,
+    // with sieving primes up to maxPrime.
+    BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime);
+
+    // Files a prime whose next multiple to cross off lies at global byte `byte`, at or after
+    // the current segment, with wheel index `wheelIndex` of its cofactor.
+    void add(std::uint32_t prime, std::uint64_t byte, unsigned wheelIndex) {
+        if (byte < totalBytes_) {
+            const std::uint64_t local = byte & ((std::uint64_t{1} << segmentShift_) - 1);
+            const unsigned residueIndex = wheel::kIndexOf[prime % 30];
+            push(byte >> segmentShift_,
+                 Entry{prime / 30,
+                       static_cast<std::uint32_t>(local << 6 | residueIndex << 3 | wheelIndex)});
+        }
+    }
+
+    // Crosses off the multiples that fall into segment `segment` (its first `length` bytes at
+    // `bytes`), and files every prime with a multiple left under a later segment. Segments
+    // come in ascending order.
+    void crossOff(std::uint64_t segment, std::uint8_t* bytes, std::size_t length);
+
+private:
+    // A prime waiting in a bucket: prime / 30, and the byte of its next multiple within that
+    // bucket's segment with the wheel indices of the prime and the cofactor (8 bytes).
+    struct Entry {
+        std::uint32_t quotient;
+        std::uint32_t packed; // byte << 6 | residueIndex << 3 | wheelIndex
+    };
+    static constexpr std::size_t kBlockEntries = 1024;
+    struct Block {
+        Block* next;
+        std::size_t count;
+        Entry entries[kBlockEntries];
+    };
+
+    void push(std::uint64_t segment, Entry entry) {
+        Block*& head = ring_[segment & ringMask_];
+        if (head == nullptr || head->count == kBlockEntries) {
+            Block* const block = takeBlock();
+            block->next = head;
+            block->count = 0;
+            head = block;
+        }
+        head->entries[head->count++] = entry;
+    }
+    Block* takeBlock();
+
+    unsigned segmentShift_;
+    std::uint64_t totalBytes_; // multiples from this byte on lie outside the range
+    std::uint64_t ringMask_;
+    std::vector<Block*> ring_; // the chain of each coming segment, by segment & ringMask_
+    struct FreeSlab {
+        void operator()(void* slab) const noexcept;
+    };
+    // Blocks come in slabs of 2 MiB, which the kernel may back with one huge page each:
+    // fewer page faults for the many blocks of a high range.
+    std::vector<std::unique_ptr<void, FreeSlab>> slabs_;
+    Block* free_ = nullptr;
+};
+
+} // namespace quorvex::detail

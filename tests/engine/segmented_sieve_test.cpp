@@ -1,0 +1,123 @@
+// The sieve's three ways (sieving primes kept in buckets, made afresh per large segment, or
+// a partial sieve with tested survivors) against the primality test, at every height and
+// where a large sieving prime's multiple falls on a segment's edge.
+
+#include "engine/primality.hpp"
+#include "probable_prime.hpp"
+#include "segmented_sieve.hpp"
+#include "tuning.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace quorvex::detail {
+namespace {
+
+using List = std::vector<std::uint64_t>;
+
+List listByTest(std::uint64_t lower, std::uint64_t upper) {
+    List list;
+    for (std::uint64_t n = lower;; ++n) {
+        if (isPrimeNumber(n)) {
+            list.push_back(n);
+        }
+        if (n == upper) {
+            return list;
+        }
+    }
+}
+
+List sieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan) {
+    SegmentedSieve sieve(lower, upper, plan);
+    const auto batch = std::make_unique<std::uint64_t[]>(sieve.maxPrimesPerSegment());
+    List primes;
+    std::uint64_t counted = 0;
+    while (sieve.sieveNext()) {
+        const std::size_t found = sieve.collect(batch.get());
+        primes.insert(primes.end(), batch.get(), batch.get() + found);
+        counted += sieve.count();
+    }
+    EXPECT_EQ(counted, primes.size()) << lower << ".." << upper;
+    return primes;
+}
+
+constexpr std::uint64_t kTop = ~std::uint64_t{0};
+
+struct Way {
+    const char* name;
+    bool full;
+    bool streamed;
+};
+constexpr Way kKept{"kept", true, false};
+constexpr Way kStreamed{"streamed", true, true};
+constexpr Way kTested{"tested", false, false};
+
+SievePlan planFor(const Way& way, std::uint64_t upper) {
+    return SievePlan(way.full ? integerSquareRoot(upper) : 3000, way.streamed);
+}
+
+// Windows across each power of ten from 10^10 and below 2^64, where the sieving primes reach
+// up to 2^32: every way gives exactly the primes the test finds.
+TEST(SegmentedSieve, EveryWayAgreesWithTheTestAtEveryHeight) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> windows;
+    std::uint64_t power = 10'000'000'000ULL;
+    for (int k = 10; k <= 19; ++k, power *= 10) {
+        windows.emplace_back(power - 60'000, power + 60'000);
+    }
+    windows.emplace_back(kTop - 120'000, kTop);
+    for (const auto& [lower, upper] : windows) {
+        const List expected = listByTest(lower, upper);
+        for (const Way& way : {kKept, kStreamed, kTested}) {
+            ASSERT_EQ(sieve(lower, upper, planFor(way, upper)), expected)
+                << way.name << " " << lower << ".." << upper;
+        }
+    }
+}
+
+// A prime from the buckets whose multiple is the first or the last number of a segment, or
+// whose square (where its crossing starts) is: the primes around that edge are still right.
+TEST(SegmentedSieve, BucketPrimesHittingASegmentEdge) {
+    const std::uint64_t segmentNumbers = std::uint64_t{30} << tuning::kSegmentShift;
+    const std::uint64_t prime = 1'000'003; // far above the primes that walk every segment
+    ASSERT_GT(prime, tuning::kBucketPrimeFactor * static_cast<double>(segmentNumbers / 30));
+    // Multiples n of the prime; each sieve starts at a multiple of 30 so that n is the first
+    // number of its second segment (n = 1 mod 30) or the last of its first (n = 29 mod 30).
+    List multiples;
+    for (std::uint64_t cofactor = prime + 1; multiples.size() < 4; ++cofactor) {
+        const std::uint64_t n = prime * cofactor;
+        if (n % 30 == 1 || n % 30 == 29) {
+            multiples.push_back(n);
+        }
+    }
+    // A prime whose square, where its crossing off starts, is the first number of a segment.
+    std::uint64_t late = prime + 2;
+    while (!isPrimeNumber(late) || late * late % 30 != 1) {
+        late += 2;
+    }
+    multiples.push_back(late * late);
+    for (const std::uint64_t n : multiples) {
+        const std::uint64_t edge = n % 30 == 1 ? n - 1 : n + 1; // where the segments meet
+        const std::uint64_t lower = edge - segmentNumbers;
+        const std::uint64_t upper = edge + 2 * segmentNumbers;
+        const List primes = sieve(lower, upper, planFor(kKept, upper));
+        const List near(std::lower_bound(primes.begin(), primes.end(), edge - 3000),
+                        std::upper_bound(primes.begin(), primes.end(), edge + 3000));
+        ASSERT_EQ(near, listByTest(edge - 3000, edge + 3000)) << n;
+        // Away from the edge, against segments that meet elsewhere.
+        ASSERT_EQ(primes, sieve(lower, upper, planFor(kStreamed, upper))) << n;
+    }
+}
+
+// Many segments with sieving primes far larger than a segment: the buckets' ring wraps
+// around several times, and the end of the range cuts a segment short.
+TEST(SegmentedSieve, KeptAndStreamedAgreeOverManySegments) {
+    const std::uint64_t lower = 100'000'000'000'017ULL;
+    const std::uint64_t upper = lower + 150'000'000;
+    EXPECT_EQ(sieve(lower, upper, planFor(kKept, upper)),
+              sieve(lower, upper, planFor(kStreamed, upper)));
+}
+
+} // namespace
+} // namespace quorvex::detail
