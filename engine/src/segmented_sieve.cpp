@@ -12,7 +12,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -193,6 +192,45 @@ std::uint64_t cofactorAtOrAbove(std::uint64_t n, double nAsDouble, std::uint32_t
     return quotient + (remainder != 0 ? 1 : 0);
 }
 
+// The distance from n up to the next multiple of each prime (primes from 2^16 up), with the
+// quotient found as in cofactorAtOrAbove, for a whole batch at once so that it runs in vector
+// registers. Most large sieving primes have no multiple in a narrow range; this tells them
+// apart for a fraction of the cost of placing them.
+QUORVEX_WIDE_VECTOR_CLONES void distancesToMultiples(const std::uint32_t* primes, std::size_t count,
+                                                     std::uint64_t n, double nAsDouble,
+                                                     std::uint32_t* distances) {
+    constexpr double kBelow = 1 - 0x1p-50;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t prime = primes[i];
+        const auto quotient = static_cast<std::uint64_t>(
+            static_cast<std::int64_t>(nAsDouble / static_cast<double>(prime) * kBelow));
+        std::uint64_t remainder = n - quotient * prime;
+        remainder -= remainder >= prime ? prime : 0;
+        distances[i] = static_cast<std::uint32_t>(remainder == 0 ? 0 : prime - remainder);
+    }
+}
+
+// Calls use(prime) for each of the primes (from 2^16 up) that has a multiple in
+// [first, upper], in order.
+template <typename Use>
+void forEachPrimeWithAMultiple(std::span<const std::uint32_t> primes, std::uint64_t first,
+                               std::uint64_t upper, Use use) {
+    constexpr std::size_t kChunk = 1024;
+    std::array<std::uint32_t, kChunk> distances;
+    const auto firstAsDouble = static_cast<double>(first);
+    const std::uint64_t span = upper - first;
+    while (!primes.empty()) {
+        const std::size_t count = std::min(kChunk, primes.size());
+        distancesToMultiples(primes.data(), count, first, firstAsDouble, distances.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (distances[i] <= span) {
+                use(primes[i]);
+            }
+        }
+        primes = primes.subspan(count);
+    }
+}
+
 std::size_t segmentBytesFor(const SievePlan& plan) {
     return plan.streamed ? tuning::kStreamedSegmentBytes : std::size_t{1} << tuning::kSegmentShift;
 }
@@ -339,11 +377,12 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
     const std::uint64_t first = segmentFirst();
     const auto firstAsDouble = static_cast<double>(first);
     for (;;) {
-        std::size_t i = 0;
-        for (; i < pending_.size() && pending_[i] <= limit; ++i) {
-            fileSievingPrime(pending_[i], first, firstAsDouble);
-        }
-        pending_ = pending_.subspan(i);
+        const auto end = std::upper_bound(pending_.begin(), pending_.end(), limit);
+        const auto count = static_cast<std::size_t>(end - pending_.begin());
+        forEachPrimeWithAMultiple(pending_.first(count), first, upper_, [&](std::uint32_t prime) {
+            fileSievingPrime(prime, first, firstAsDouble);
+        });
+        pending_ = pending_.subspan(count);
         if (!pending_.empty()) {
             return;
         }
@@ -438,11 +477,11 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
     const auto firstAsDouble = static_cast<double>(first);
     SievingPrimeSource source(tuning::kSmallPrimeBound, limit);
     for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
-        for (const std::uint32_t prime : batch) {
+        forEachPrimeWithAMultiple(batch, first, upper_, [&](std::uint32_t prime) {
             if (auto placed = placeSievingPrime(prime, first, firstAsDouble)) {
                 crossOffOne(length, *placed);
             }
-        }
+        });
     }
 }
 
