@@ -49,10 +49,15 @@ void BucketSieve::crossOff(std::uint64_t segment, std::uint8_t* bytes, std::size
     using wheel::kCrossing;
     const std::uint64_t first = segment << segmentShift_;
     const std::uint64_t localMask = (std::uint64_t{1} << segmentShift_) - 1;
+    // Locals, since the stores into the segment might alias any member as far as the
+    // compiler knows.
+    const std::uint64_t totalBytes = totalBytes_;
     Block* block = std::exchange(ring_[segment & ringMask_], nullptr);
     while (block != nullptr) {
-        for (std::size_t k = 0; k < block->count; ++k) {
-            const Entry entry = block->entries[k];
+        const Entry* const entries = block->entries;
+        const std::size_t count = block->count;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Entry entry = entries[k];
             const std::uint64_t quotient = entry.quotient;
             std::uint64_t i = entry.packed >> 6;
             unsigned wheel = entry.packed & 63; // 8 * residue index + cofactor index
@@ -63,7 +68,7 @@ void BucketSieve::crossOff(std::uint64_t segment, std::uint8_t* bytes, std::size
                 wheel = (wheel & 56) | ((wheel + 1) & 7);
             } while (i < length);
             const std::uint64_t byte = first + i;
-            if (byte < totalBytes_) {
+            if (byte < totalBytes) {
                 push(byte >> segmentShift_,
                      Entry{entry.quotient,
                            static_cast<std::uint32_t>((byte & localMask) << 6 | wheel)});

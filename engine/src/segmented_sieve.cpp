@@ -101,12 +101,37 @@ constexpr std::array<std::uint8_t, 30> makeUpToMasks() {
 }
 constexpr auto kUpToMasks = makeUpToMasks();
 
-std::uint64_t partialSieveLimit(std::uint64_t root, std::uint64_t width) {
-    return std::clamp(width / tuning::kPartialSieveDivisor, tuning::kMinSieveLimit, root);
-}
-
 double primesUpTo(double x) {
     return x < 3 ? 1 : x / std::log(x);
+}
+
+// A pre-sieve of [lower, upper] up to `limit` and the test of its survivors: making the
+// sieving primes above the table, placing those up to the width (the others mostly have no
+// multiple in the range and are told apart in batches), and testing the survivors, of which
+// Mertens' theorem leaves e^-gamma / ln(limit) of all numbers.
+double testedCost(double width, double upper, double limit) {
+    const double made = limit > tuning::kSmallPrimeBound ? limit * tuning::kMakeNanosPerNumber : 0;
+    const double placed = primesUpTo(std::min(limit, width)) * tuning::kPlaceNanosPerPrime +
+                          primesUpTo(limit) * tuning::kScreenNanosPerPrime;
+    const double primes = width / std::log(upper);
+    const double survivors = std::max(primes, width * 0.5615 / std::log(limit));
+    return made + placed + primes * tuning::kPrimeTestNanos +
+           (survivors - primes) * tuning::kCompositeTestNanos;
+}
+
+// The cheapest limit of a pre-sieve below the root, among the powers of two.
+std::uint64_t partialSieveLimit(std::uint64_t lower, std::uint64_t upper) {
+    const auto width = static_cast<double>(upper - lower) + 1;
+    const auto top = static_cast<double>(upper);
+    const std::uint64_t root = integerSquareRoot(upper);
+    std::uint64_t best = tuning::kMinSieveLimit;
+    for (std::uint64_t limit = best * 2; limit < root; limit *= 2) {
+        if (testedCost(width, top, static_cast<double>(limit)) <
+            testedCost(width, top, static_cast<double>(best))) {
+            best = limit;
+        }
+    }
+    return best;
 }
 
 // The ways to sieve [lower, upper] and what each costs, in nanoseconds measured on the
@@ -147,12 +172,8 @@ SieveCosts sieveCosts(std::uint64_t lower, std::uint64_t upper) {
         std::ceil(width / (30.0 * static_cast<double>(tuning::kStreamedSegmentBytes))) *
             makeAndPlace +
         hitsAbove(tuning::kSmallPrimeBound) * tuning::kStreamedNanosPerHit;
-    const auto limit = static_cast<double>(partialSieveLimit(root, upper - lower));
-    const double primes = width / std::log(static_cast<double>(upper));
-    const double survivors = std::max(primes, width * 0.5615 / std::log(limit));
-    const double tested = primesUpTo(limit) * tuning::kPlaceNanosPerPrime +
-                          primes * tuning::kPrimeTestNanos +
-                          (survivors - primes) * tuning::kCompositeTestNanos;
+    const double tested = testedCost(width, static_cast<double>(upper),
+                                     static_cast<double>(partialSieveLimit(lower, upper)));
     return {kept, streamed, tested};
 }
 
@@ -168,7 +189,7 @@ SieveChoice chooseSieve(std::uint64_t lower, std::uint64_t upper) {
     }
     const SieveCosts costs = sieveCosts(lower, upper);
     if (costs.tested < std::min(costs.kept, costs.streamed)) {
-        return {partialSieveLimit(root, upper - lower), false};
+        return {partialSieveLimit(lower, upper), false};
     }
     return {root, costs.streamed < costs.kept};
 }

@@ -32,8 +32,11 @@ struct SievePlan {
     // The cheapest way for [lower, upper].
     SievePlan(std::uint64_t lower, std::uint64_t upper);
     // A chosen way, so that every way can be checked against the others.
-    SievePlan(std::uint64_t sieveLimit, bool streamed)
-        : sieveLimit(sieveLimit), streamed(streamed) {}
+    struct Way {
+        std::uint64_t sieveLimit;
+        bool streamed;
+    };
+    explicit SievePlan(Way way) : sieveLimit(way.sieveLimit), streamed(way.streamed) {}
 
     // How wide the pieces of a range are when several threads share it: at least minWidth
     // and, as far as maxWidth allows, wide enough that making and placing the sieving primes

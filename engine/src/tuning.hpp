@@ -56,17 +56,18 @@ inline constexpr std::uint64_t kPieceNumbersPerSievingPrime = 256;
 //   (kBucketEntryBytes a prime);
 // - the sieving primes made and placed afresh for each segment of kStreamedSegmentBytes and
 //   crossed off at once, kStreamedNanosPerHit a multiple (out of cache), none kept;
-// - a pre-sieve up to width / kPartialSieveDivisor (at least kMinSieveLimit) and the
+// - a pre-sieve up to the power of two from kMinSieveLimit up that costs least, and the
 //   probable-prime test of every survivor above the square of that bound, at
-//   kPrimeTestNanos for a prime and kCompositeTestNanos for a composite.
+//   kPrimeTestNanos for a prime and kCompositeTestNanos for a composite; a sieving prime
+//   above the width costs kScreenNanosPerPrime to find it has no multiple there.
 inline constexpr std::uint64_t kAlwaysFullSieveLimit = 1U << 16;
-inline constexpr std::uint64_t kPartialSieveDivisor = 16;
 inline constexpr std::uint64_t kMinSieveLimit = 1U << 10;
 inline constexpr std::size_t kStreamedSegmentBytes = 4 * 1024 * 1024;
 inline constexpr double kMakeNanosPerNumber = 0.3;
 inline constexpr double kPlaceNanosPerPrime = 4;
 inline constexpr double kWalkNanosPerPrime = 2.5;
 inline constexpr double kBucketNanosPerHit = 2;
+inline constexpr double kScreenNanosPerPrime = 1;
 inline constexpr double kStreamedNanosPerHit = 15;
 inline constexpr double kBucketEntryBytes = 8;
 inline constexpr double kMaxBucketBytes = 512.0 * 1024 * 1024;

@@ -55,7 +55,7 @@ constexpr Way kStreamed{"streamed", true, true};
 constexpr Way kTested{"tested", false, false};
 
 SievePlan planFor(const Way& way, std::uint64_t upper) {
-    return SievePlan(way.full ? integerSquareRoot(upper) : 3000, way.streamed);
+    return SievePlan(SievePlan::Way{way.full ? integerSquareRoot(upper) : 3000, way.streamed});
 }
 
 // Windows across each power of ten from 10^10 and below 2^64, where the sieving primes reach
