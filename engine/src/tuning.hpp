@@ -32,9 +32,11 @@ inline constexpr std::uint64_t kEcmMaxCurves = 300;
 
 // Sieve segments in bytes (30 numbers a byte): 2^kSegmentShift, a quarter of this machine's
 // 1 MiB L2 cache (its L1 holds 48 KiB), so that the segment stays in L2 while the sieving
-// primes and buckets stream through. Sieving primes up to kBucketPrimeFactor times the
-// segment's bytes have a few multiples in every segment and walk every segment; larger
-// ones wait in buckets for the segments they hit.
+// primes and buckets stream through. Measured on windows of 10^8 from 10^12 to 10^16:
+// 2^17 to 2^19 within the noise, and crossing the small primes off in L1-sized chunks
+// slower (the calls per chunk cost more than the cache saves). Sieving primes up to
+// kBucketPrimeFactor times the segment's bytes have a few multiples in every segment and
+// walk every segment; larger ones wait in buckets for the segments they hit.
 inline constexpr unsigned kSegmentShift = 18;
 inline constexpr double kBucketPrimeFactor = 1;
 
