@@ -35,10 +35,11 @@ inline constexpr std::uint64_t kEcmMaxCurves = 300;
 // primes and buckets stream through. Measured on windows of 10^8 from 10^12 to 10^16:
 // 2^17 to 2^19 within the noise, and crossing the small primes off in L1-sized chunks
 // slower (the calls per chunk cost more than the cache saves). Sieving primes up to
-// kBucketPrimeFactor times the segment's bytes have a few multiples in every segment and
-// walk every segment; larger ones wait in buckets for the segments they hit.
+// kBucketPrimeFactor times the segment's bytes have 16 multiples or more in every segment
+// and walk every segment; larger ones wait in buckets for the segments they hit (0.25 to
+// 0.5 measured a few per cent faster than 1 to 4).
 inline constexpr unsigned kSegmentShift = 18;
-inline constexpr double kBucketPrimeFactor = 1;
+inline constexpr double kBucketPrimeFactor = 0.5;
 
 // Several threads: a range is cut into pieces that the threads take in turn. A counted piece
 // spans this many segments; a streamed one, which waits in memory for its turn, at least
