@@ -30,15 +30,16 @@ inline constexpr std::uint32_t kEcmB1 = 125;
 inline constexpr std::uint32_t kEcmB2 = 25 * kEcmB1;
 inline constexpr std::uint64_t kEcmMaxCurves = 300;
 
-// Sieve segments in bytes (30 numbers a byte): 2^kSegmentShift, a quarter of this machine's
-// 1 MiB L2 cache (its L1 holds 48 KiB), so that the segment stays in L2 while the sieving
-// primes and buckets stream through. Measured on windows of 10^8 from 10^12 to 10^16:
-// 2^17 to 2^19 within the noise, and crossing the small primes off in L1-sized chunks
-// slower (the calls per chunk cost more than the cache saves). Sieving primes up to
+// Sieve segments in bytes (30 numbers a byte): 2^kSegmentShift, half of this machine's 1 MiB
+// L2 cache (its L1 holds 48 KiB), so that the segment stays in L2 while the sieving primes
+// and buckets stream through. Measured on windows of 10^8 from 10^12 to 10^16: 2^19 beat
+// 2^18 by up to a sixth at 10^12 (half the walks of the primes that walk every segment) and
+// 2^20 (all of L2) was slower; crossing the small primes off in L1-sized chunks was slower
+// too (the calls per chunk cost more than the cache saves). Sieving primes up to
 // kBucketPrimeFactor times the segment's bytes have 16 multiples or more in every segment
 // and walk every segment; larger ones wait in buckets for the segments they hit (0.25 to
 // 0.5 measured a few per cent faster than 1 to 4).
-inline constexpr unsigned kSegmentShift = 18;
+inline constexpr unsigned kSegmentShift = 19;
 inline constexpr double kBucketPrimeFactor = 0.5;
 
 // Several threads: a range is cut into pieces that the threads take in turn. A counted piece
