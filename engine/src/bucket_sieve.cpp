@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <new>
 #include <sys/mman.h>
 #include <utility>
@@ -23,14 +22,17 @@ constexpr std::size_t kSlabBytes = std::size_t{1} << 21;
 } // namespace
 
 void BucketSieve::FreeSlab::operator()(void* slab) const noexcept {
-    std::free(slab);
+    munmap(slab, kSlabBytes);
 }
 
 BucketSieve::Block* BucketSieve::takeBlock() {
     if (free_ == nullptr) {
-        // Not zero-filled: entries are written before they are read.
-        void* const slab = std::aligned_alloc(kSlabBytes, kSlabBytes);
-        if (slab == nullptr) {
+        // Straight from the kernel and back: the slabs of the many short-lived sieves of a
+        // range streamed on several threads would otherwise scatter the allocator's arenas.
+        // Not zero-filled by us: entries are written before they are read.
+        void* const slab =
+            mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (slab == MAP_FAILED) {
             throw std::bad_alloc();
         }
         slabs_.emplace_back(slab);
