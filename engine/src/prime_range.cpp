@@ -65,8 +65,8 @@ std::uint64_t maxStreamPieceWidth(Number lower) {
 // a piece waits for its slot until the one before it there has been handed over.
 class PieceStream {
 public:
-    PieceStream(Number lower, Number upper, unsigned threads)
-        : lower_(lower), upper_(upper), plan_(lower, upper),
+    PieceStream(Number lower, Number upper, const detail::SievePlan& plan, unsigned threads)
+        : lower_(lower), upper_(upper), plan_(plan),
           width_(plan_.pieceWidth(tuning::kStreamPieceMinWidth, maxStreamPieceWidth(lower))),
           pieces_((upper - lower) / width_ + 1), slots_(2 * std::size_t{threads}),
           threads_(threads) {}
@@ -193,10 +193,14 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
     if (upper < kFirstWheelNumber) {
         return true;
     }
-    if (threads > 1) {
-        return PieceStream(std::max(lower, kFirstWheelNumber), upper, threads).run(sink);
+    const Number first = std::max(lower, kFirstWheelNumber);
+    const detail::SievePlan plan(first, upper);
+    // Pieces narrow enough to wait in memory must still be wide enough to pay for placing
+    // every sieving prime anew; high up they are not, and more threads would only cost more.
+    if (threads > 1 && plan.cheapPieceWidth() <= maxStreamPieceWidth(first)) {
+        return PieceStream(first, upper, plan, threads).run(sink);
     }
-    detail::SegmentedSieve sieve(std::max(lower, kFirstWheelNumber), upper);
+    detail::SegmentedSieve sieve(first, upper, plan);
     // Not zero-filled: only the pages that primes are written to get touched.
     const auto batch = std::make_unique_for_overwrite<Number[]>(sieve.maxPrimesPerSegment());
     while (sieve.sieveNext()) {

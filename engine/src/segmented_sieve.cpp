@@ -319,11 +319,13 @@ SievePlan::SievePlan(std::uint64_t lower, std::uint64_t upper) {
 }
 
 std::uint64_t SievePlan::pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept {
+    return std::max<std::uint64_t>(minWidth, std::min<std::uint64_t>(cheapPieceWidth(), maxWidth));
+}
+
+std::uint64_t SievePlan::cheapPieceWidth() const noexcept {
     const auto sievingPrimes =
         static_cast<std::uint64_t>(primesUpTo(static_cast<double>(sieveLimit)));
-    return std::max<std::uint64_t>(
-        minWidth,
-        std::min<std::uint64_t>(sievingPrimes * tuning::kPieceNumbersPerSievingPrime, maxWidth));
+    return sievingPrimes * tuning::kPieceNumbersPerSievingPrime;
 }
 
 std::uint64_t SievePlan::segmentNumbers() const noexcept {

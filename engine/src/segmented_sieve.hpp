@@ -42,6 +42,9 @@ struct SievePlan {
     // and, as far as maxWidth allows, wide enough that making and placing the sieving primes
     // at a piece's start costs little.
     std::uint64_t pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept;
+    // The width from which making and placing the sieving primes at a piece's start costs
+    // little next to sieving the piece.
+    std::uint64_t cheapPieceWidth() const noexcept;
     // The numbers one full segment of this plan's sieves covers.
     std::uint64_t segmentNumbers() const noexcept;
     // The most primes one segment of any sieve of this plan can hold.
