@@ -10,8 +10,13 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -185,6 +190,70 @@ private:
     std::uint64_t cursorCount_ = 0;
 };
 
+// Runs one piece of work on several threads at once, the calling thread among them. The
+// work's loops ask stopped() between their items, which turns true once the caller's token
+// asks for a stop or an item has thrown; the first exception is rethrown once every thread
+// has ended.
+class Crew {
+public:
+    explicit Crew(std::stop_token stop) : stop_(std::move(stop)) {}
+
+    bool stopped() const noexcept {
+        return failed_.load(std::memory_order_relaxed) || stop_.stop_requested();
+    }
+
+    template <typename Work>
+    void run(unsigned threads, const Work& work) {
+        {
+            std::vector<std::jthread> helpers;
+            for (unsigned i = 1; i < threads; ++i) {
+                helpers.emplace_back([this, &work] { guard(work); });
+            }
+            guard(work);
+        }
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+
+private:
+    template <typename Work>
+    void guard(const Work& work) noexcept {
+        try {
+            work();
+        } catch (...) {
+            const std::lock_guard lock(mutex_);
+            if (!failure_) {
+                failure_ = std::current_exception();
+            }
+            failed_ = true;
+        }
+    }
+
+    std::stop_token stop_;
+    std::atomic<bool> failed_{false};
+    std::mutex mutex_;
+    std::exception_ptr failure_;
+};
+
+// Hands the items 0 .. count - 1 to whichever thread asks next, so that a thread slowed by
+// other work on the machine holds up no one.
+class ItemQueue {
+public:
+    explicit ItemQueue(std::uint64_t count) : count_(count) {}
+
+    template <typename Visit>
+    void drain(const Crew& crew, Visit visit) {
+        for (std::uint64_t k = next_++; k < count_ && !crew.stopped(); k = next_++) {
+            visit(k);
+        }
+    }
+
+private:
+    std::uint64_t count_;
+    std::atomic<std::uint64_t> next_{0};
+};
+
 // Walks the primes of [lower, upper] from the top down, a chunk at a time.
 template <typename Visit>
 void visitPrimesDescending(std::uint64_t lower, std::uint64_t upper, Visit visit) {
@@ -216,42 +285,84 @@ void visitPrimesDescending(std::uint64_t lower, std::uint64_t upper, Visit visit
     }
 }
 
-// pi(t) for ascending t above `start`, given pi(start), by one sieve over (start, end].
-class AscendingPi {
+// P2(x, y): the numbers up to x with exactly two prime factors, both above y, as the sum
+// over the primes p_b in (y, sqrt(x)] of pi(x / p_b) - (b - 1). The quotients x / p_b lie in
+// [sqrt(x), x / y]; that range is cut into pieces that threads sieve on their own, each
+// counting pi(x / p_b) from its own start. Folding the pieces in order adds what lies below.
+class PartialSieveP2 {
 public:
-    AscendingPi(std::uint64_t start, std::uint64_t end, std::uint64_t piStart)
-        : sieve_(std::max<std::uint64_t>(start + 1, 7), std::max<std::uint64_t>(end, 7)),
-          before_(piStart) {
-        sieve_.sieveNext();
+    PartialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t piY)
+        : x_(x), y_(y), piY_(piY), root_(integerSquareRoot(x)),
+          last_(std::max(x / (y + 1), root_)),
+          plan_(root_, last_),
+          width_(plan_.pieceWidth(plan_.segmentNumbers(),
+                                  tuning::kCountPieceSegments * plan_.segmentNumbers())),
+          pieces_((last_ - root_) / width_ + 1) {}
+
+    std::uint64_t pieceCount() const noexcept { return pieces_.size(); }
+
+    void sievePiece(std::uint64_t k) {
+        Piece& piece = pieces_[k];
+        const std::uint64_t low = root_ + k * width_;
+        const std::uint64_t high = last_ - low < width_ ? last_ : low + width_ - 1;
+        // The primes p whose quotient x / p lies in [low, high], walked from the top down.
+        const std::uint64_t pLow = std::max(y_ + 1, x_ / (high + 1) + 1);
+        const std::uint64_t pHigh = std::min(root_, x_ / low);
+        SegmentedSieve sieve(low, high, plan_);
+        sieve.sieveNext();
+        std::uint64_t below = 0; // the primes of the piece before the current segment
+        if (pLow <= pHigh) {
+            visitPrimesDescending(pLow, pHigh, [&](std::uint64_t p) {
+                const std::uint64_t quotient = x_ / p;
+                while (sieve.segmentLast() < quotient) {
+                    below += sieve.count();
+                    sieve.sieveNext();
+                }
+                piece.sum += below + sieve.countUpTo(quotient);
+                ++piece.quotients;
+                piece.holdsRoot = piece.holdsRoot || p == root_;
+            });
+        }
+        do {
+            below += sieve.count();
+        } while (sieve.sieveNext());
+        piece.primes = below;
     }
 
-    std::uint64_t operator()(std::uint64_t t) {
-        while (sieve_.segmentLast() < t) {
-            before_ += sieve_.count();
-            sieve_.sieveNext();
+    // Once every piece is sieved.
+    std::uint64_t sum() const {
+        std::uint64_t primesAbove = 0; // pi(x / p_b) - pi(sqrt(x) - 1) summed over all b
+        std::uint64_t before = 0;      // the primes of [sqrt(x), low) of the current piece
+        std::uint64_t piRoot = piY_;
+        bool rootIsPrime = false;
+        for (const Piece& piece : pieces_) {
+            primesAbove += piece.sum + piece.quotients * before;
+            before += piece.primes;
+            piRoot += piece.quotients;
+            rootIsPrime = rootIsPrime || piece.holdsRoot;
         }
-        return before_ + sieve_.countUpTo(t);
+        const std::uint64_t piBelowRoot = piRoot - (rootIsPrime ? 1 : 0);
+        const std::uint64_t indexSum = (piRoot * (piRoot - 1) - piY_ * (piY_ - 1)) / 2;
+        return primesAbove + (piRoot - piY_) * piBelowRoot - indexSum;
     }
 
 private:
-    SegmentedSieve sieve_;
-    std::uint64_t before_;
-};
+    struct Piece {
+        std::uint64_t sum = 0;       // pi(x / p) - pi(low - 1) over the piece's primes p
+        std::uint64_t quotients = 0; // how many primes p that is
+        std::uint64_t primes = 0;    // the primes of [low, high]
+        bool holdsRoot = false;      // whether sqrt(x) is one of those p
+    };
 
-// P2(x, y): the numbers up to x with exactly two prime factors, both above y.
-std::uint64_t partialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t piY) {
-    const std::uint64_t root = integerSquareRoot(x);
-    if (root <= y) {
-        return 0;
-    }
-    const std::uint64_t piRoot = piY + sievePrimeCount(y + 1, root);
-    // Sum over the primes p_b in (y, sqrt(x)] of pi(x / p_b) - (b - 1).
-    std::uint64_t total = 0;
-    AscendingPi pi(root, x / (y + 1), piRoot);
-    visitPrimesDescending(y + 1, root, [&](std::uint64_t p) { total += pi(x / p); });
-    const std::uint64_t indexSum = (piRoot * (piRoot - 1) - piY * (piY - 1)) / 2;
-    return total - indexSum;
-}
+    std::uint64_t x_;
+    std::uint64_t y_;
+    std::uint64_t piY_;
+    std::uint64_t root_;
+    std::uint64_t last_;
+    SievePlan plan_;
+    std::uint64_t width_;
+    std::vector<Piece> pieces_;
+};
 
 // The ordinary leaves: mu(n) phi(x / n, 6) over squarefree n <= y free of the tiny primes.
 std::int64_t ordinaryLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tables) {
@@ -280,14 +391,15 @@ std::uint64_t easyBound(std::uint64_t p, std::uint64_t y) {
     return std::min(y + 1, p * p);
 }
 
-// The easy special leaves: phi(n, b - 1) for n = x / (p_b q) below easyBound, q prime in
-// (p_b, y], p_b above sqrt(y). As n < p_b^2, phi(n, b - 1) = pi(n) - b + 2 (at least 1),
-// and runs of q with equal pi(n) are summed at once.
-std::int64_t easyLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tables) {
+// The easy special leaves of the primes p_b, b in [first, end): phi(n, b - 1) for
+// n = x / (p_b q) below easyBound, q prime in (p_b, y], p_b above sqrt(y). As n < p_b^2,
+// phi(n, b - 1) = pi(n) - b + 2 (at least 1), and runs of q with equal pi(n) are summed at once.
+std::int64_t easyLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tables,
+                        std::uint64_t first, std::uint64_t end) {
     const std::vector<std::uint32_t>& primes = tables.primes;
     const std::uint64_t piY = primes.size() - 1;
     std::int64_t sum = 0;
-    for (std::uint64_t b = tables.pi[integerSquareRoot(y)] + 1; b < piY; ++b) {
+    for (std::uint64_t b = first; b < end; ++b) {
         const std::uint64_t p = primes[b];
         const std::uint64_t xp = x / p;
         const std::uint64_t lowestQ = std::max(p, xp / easyBound(p, y));
@@ -305,105 +417,260 @@ std::int64_t easyLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tabl
     return sum;
 }
 
-// The special leaves: -mu(m) phi(x / (p_b m), b - 1) over b > 6 and squarefree m <= y < p_b m
-// with every factor of m above p_b, by one segmented sieve of [1, x / y] in which the
-// primes are crossed off in order.
-QUORVEX_POPCOUNT_CLONES std::int64_t specialLeaves(std::uint64_t x, std::uint64_t y,
-                                                   const LeafTables& tables) {
+// The easy leaves in batches of primes that threads take in turn.
+class EasyLeaves {
+public:
+    EasyLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tables)
+        : x_(x), y_(y), tables_(tables), first_(tables.pi[integerSquareRoot(y)] + 1),
+          end_(std::max<std::uint64_t>(tables.primes.size() - 1, first_)) {}
+
+    std::uint64_t batchCount() const noexcept {
+        return (end_ - first_ + tuning::kEasyLeafBatch - 1) / tuning::kEasyLeafBatch;
+    }
+
+    void sumBatch(std::uint64_t k) {
+        const std::uint64_t first = first_ + k * tuning::kEasyLeafBatch;
+        sum_ += easyLeaves(x_, y_, tables_, first, std::min(first + tuning::kEasyLeafBatch, end_));
+    }
+
+    // Once every batch is summed.
+    std::int64_t sum() const noexcept { return sum_; }
+
+private:
+    std::uint64_t x_;
+    std::uint64_t y_;
+    const LeafTables& tables_;
+    std::uint64_t first_;
+    std::uint64_t end_;
+    std::atomic<std::int64_t> sum_{0};
+};
+
+// What one segment of the special-leaf sieve yields, counted as if nothing lay below it.
+struct SegmentLeaves {
+    std::int64_t sum = 0;
+    std::vector<std::int64_t> left;  // left[b]: the numbers the first b - 1 primes leave
+    std::vector<std::int64_t> signs; // signs[b]: the leaves of p_b, each with its sign
+};
+
+// The special leaves -mu(m) phi(x / (p_b m), b - 1) that land in the segment [low, high) of
+// the odd numbers: b > 6 and squarefree m <= y < p_b m with every factor of m above p_b. The
+// primes are crossed off in order from `next`, which holds the first odd multiple of each
+// at or above low.
+QUORVEX_POPCOUNT_CLONES void sieveLeafSegment(std::uint64_t x, std::uint64_t y,
+                                              const LeafTables& tables, std::uint64_t low,
+                                              std::uint64_t high, std::size_t active,
+                                              OddSegment& segment, std::vector<std::uint64_t>& next,
+                                              SegmentLeaves& found) {
     const std::vector<std::uint32_t>& primes = tables.primes;
     const std::size_t piY = primes.size() - 1;
     const std::size_t piRootY = tables.pi[integerSquareRoot(y)];
-    const std::uint64_t limit = x / y;
-    const std::size_t segmentBits =
-        std::clamp<std::size_t>(std::bit_ceil(static_cast<std::size_t>(integerSquareRoot(limit))),
-                                tuning::kPhiSegmentBitsMin, tuning::kPhiSegmentBitsMax);
-    OddSegment segment(segmentBits);
-    // phi[b]: the numbers below the segment not crossed off by the first b - 1 primes.
-    std::vector<std::int64_t> phi(piY + 1, 0);
-    // The next odd multiple of each prime to cross off, from the prime itself.
-    std::vector<std::uint64_t> next(primes.begin(), primes.end());
-    std::int64_t sum = 0;
-    for (std::uint64_t low = 1; low <= limit; low += 2 * segmentBits) {
-        const std::uint64_t high = std::min(low + 2 * segmentBits, limit + 1);
-        segment.reset(low, high, std::span(primes).subspan(2, kTinyPrimeCount - 1),
-                      std::span(next).subspan(2, kTinyPrimeCount - 1));
-        // Leaves p_b * m land in [low, high) for m in (x / (p_b high), x / (p_b low)].
-        std::size_t b = kTinyPrimeCount + 1;
-        for (; b <= piRootY; ++b) {
-            const std::uint64_t p = primes[b];
-            const std::uint64_t minM = std::max(x / (p * high), y / p);
-            const std::uint64_t maxM = std::min(x / (p * low), y);
-            if (p >= maxM) {
-                break;
-            }
-            segment.startCounting();
-            const std::uint64_t xp = x / p;
-            for (std::uint64_t m = maxM; m > minM; --m) {
-                const std::int32_t v = tables.signedLpf[m];
-                if (v == 0 || static_cast<std::uint64_t>(v < 0 ? -v : v) <= p) {
-                    continue;
-                }
-                const std::int64_t leaf =
-                    phi[b] + static_cast<std::int64_t>(segment.countUpTo(quotient(xp, m)));
-                sum += v > 0 ? -leaf : leaf;
-            }
-            phi[b] += static_cast<std::int64_t>(segment.left());
-            segment.crossOff(p, next[b]);
+    segment.reset(low, high, std::span(primes).subspan(2, kTinyPrimeCount - 1),
+                  std::span(next).subspan(2, kTinyPrimeCount - 1));
+    found.sum = 0;
+    found.left.assign(active + 1, 0);
+    found.signs.assign(active + 1, 0);
+    // Leaves p_b * m land in [low, high) for m in (x / (p_b high), x / (p_b low)].
+    std::size_t b = kTinyPrimeCount + 1;
+    for (; b <= std::min(piRootY, active); ++b) {
+        const std::uint64_t p = primes[b];
+        const std::uint64_t minM = std::max(x / (p * high), y / p);
+        const std::uint64_t maxM = std::min(x / (p * low), y);
+        if (p >= maxM) {
+            return;
         }
-        if (b <= piRootY) {
-            continue;
-        }
-        // Above sqrt(y) only primes m = p_l qualify, and mu(m) = -1; the easy leaves among
-        // them are summed elsewhere.
-        for (; b < piY; ++b) {
-            const std::uint64_t p = primes[b];
-            const std::uint64_t maxM = std::min({x / (p * low), y, x / (p * easyBound(p, y))});
-            const std::uint64_t minM = std::max({x / (p * high), y / p, p});
-            std::size_t l = tables.pi[maxM];
-            if (p >= primes[l]) {
-                break;
+        segment.startCounting();
+        const std::uint64_t xp = x / p;
+        for (std::uint64_t m = maxM; m > minM; --m) {
+            const std::int32_t v = tables.signedLpf[m];
+            if (v == 0 || static_cast<std::uint64_t>(v < 0 ? -v : v) <= p) {
+                continue;
             }
-            segment.startCounting();
-            const std::uint64_t xp = x / p;
-            for (; primes[l] > minM; --l) {
-                sum +=
-                    phi[b] + static_cast<std::int64_t>(segment.countUpTo(quotient(xp, primes[l])));
-            }
-            phi[b] += static_cast<std::int64_t>(segment.left());
-            segment.crossOff(p, next[b]);
+            const auto leaf = static_cast<std::int64_t>(segment.countUpTo(quotient(xp, m)));
+            found.sum += v > 0 ? -leaf : leaf;
+            found.signs[b] += v > 0 ? -1 : 1;
         }
+        found.left[b] = static_cast<std::int64_t>(segment.left());
+        segment.crossOff(p, next[b]);
     }
-    return sum;
+    if (b <= piRootY) {
+        return;
+    }
+    // Above sqrt(y) only primes m = p_l qualify, and mu(m) = -1; the easy leaves among them
+    // are summed elsewhere.
+    for (; b < piY && b <= active; ++b) {
+        const std::uint64_t p = primes[b];
+        const std::uint64_t maxM = std::min({x / (p * low), y, x / (p * easyBound(p, y))});
+        const std::uint64_t minM = std::max({x / (p * high), y / p, p});
+        std::size_t l = tables.pi[maxM];
+        if (p >= primes[l]) {
+            return;
+        }
+        segment.startCounting();
+        const std::uint64_t xp = x / p;
+        const std::size_t top = l;
+        for (; primes[l] > minM; --l) {
+            found.sum += static_cast<std::int64_t>(segment.countUpTo(quotient(xp, primes[l])));
+        }
+        found.signs[b] = static_cast<std::int64_t>(top - l);
+        found.left[b] = static_cast<std::int64_t>(segment.left());
+        segment.crossOff(p, next[b]);
+    }
 }
 
-// Counts [lower, upper] (lower >= 7) in pieces that `threads` threads take in turn, so that a
-// thread slowed by other work on the machine holds up no one.
-std::uint64_t parallelSieveCount(std::uint64_t lower, std::uint64_t upper, unsigned threads) {
+// The first odd multiple of the odd prime p at or above both low and p itself.
+std::uint64_t firstOddMultiple(std::uint64_t p, std::uint64_t low) {
+    if (low <= p) {
+        return p;
+    }
+    const std::uint64_t multiple = (low + p - 1) / p * p;
+    return multiple % 2 == 0 ? multiple + p : multiple;
+}
+
+// The special leaves by a segmented sieve of the odd numbers of [1, x / y] in which the
+// primes are crossed off in order. Threads sieve the segments on their own, each counting
+// its leaves as if nothing lay below it; folding the segments in order then gives each leaf
+// of p_b what the first b - 1 primes left below its segment.
+class SpecialLeaves {
+public:
+    SpecialLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tables)
+        : x_(x), y_(y), tables_(tables), limit_(x / y),
+          segmentBits_(std::clamp<std::size_t>(
+              std::bit_ceil(static_cast<std::size_t>(integerSquareRoot(limit_))),
+              tuning::kPhiSegmentBitsMin, tuning::kPhiSegmentBitsMax)),
+          segments_((limit_ - 1) / (2 * segmentBits_) + 1), leftBelow_(tables.primes.size(), 0) {}
+
+    std::uint64_t segmentCount() const noexcept { return segments_; }
+
+    // What one thread sieves with.
+    class Scratch {
+    public:
+        explicit Scratch(const SpecialLeaves& leaves)
+            : segment_(leaves.segmentBits_), next_(leaves.tables_.primes.size()) {}
+
+    private:
+        friend class SpecialLeaves;
+        OddSegment segment_;
+        std::vector<std::uint64_t> next_;
+        SegmentLeaves found_;
+    };
+
+    void sieveSegment(std::uint64_t k, Scratch& scratch) {
+        const std::uint64_t low = 1 + k * 2 * segmentBits_;
+        const std::uint64_t high = std::min(low + 2 * segmentBits_, limit_ + 1);
+        // Primes above sqrt(x / low) have no leaves here nor in any segment above.
+        const std::size_t active = tables_.pi[std::min(y_, integerSquareRoot(x_ / low))];
+        for (std::size_t b = 2; b <= std::max<std::size_t>(active, kTinyPrimeCount); ++b) {
+            scratch.next_[b] = firstOddMultiple(tables_.primes[b], low);
+        }
+        sieveLeafSegment(x_, y_, tables_, low, high, active, scratch.segment_, scratch.next_,
+                         scratch.found_);
+        const std::lock_guard lock(mutex_);
+        if (k != folded_) {
+            waiting_.emplace(k, scratch.found_);
+            return;
+        }
+        fold(scratch.found_);
+        for (auto it = waiting_.begin(); it != waiting_.end() && it->first == folded_;
+             it = waiting_.erase(it)) {
+            fold(it->second);
+        }
+    }
+
+    // Once every segment is sieved.
+    std::int64_t sum() const noexcept { return sum_; }
+
+private:
+    void fold(const SegmentLeaves& found) {
+        sum_ += found.sum;
+        for (std::size_t b = 0; b < found.left.size(); ++b) {
+            sum_ += leftBelow_[b] * found.signs[b];
+            leftBelow_[b] += found.left[b];
+        }
+        ++folded_;
+    }
+
+    std::uint64_t x_;
+    std::uint64_t y_;
+    const LeafTables& tables_;
+    std::uint64_t limit_;
+    std::size_t segmentBits_;
+    std::uint64_t segments_;
+    std::mutex mutex_;
+    std::uint64_t folded_ = 0; // the segments folded in so far
+    // Segments sieved before one below them wait here.
+    std::map<std::uint64_t, SegmentLeaves> waiting_;
+    std::vector<std::int64_t> leftBelow_; // per b, what the segments folded in left
+    std::int64_t sum_ = 0;
+};
+
+// Counts [lower, upper] (lower >= 7) in pieces that `threads` threads take in turn.
+std::optional<std::uint64_t> parallelSieveCount(std::uint64_t lower, std::uint64_t upper,
+                                                unsigned threads, std::stop_token stop) {
     const SievePlan plan(lower, upper);
     const std::uint64_t width =
         plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(), ~std::uint64_t{0});
     const std::uint64_t pieces = (upper - lower) / width + 1;
-    std::atomic<std::uint64_t> nextPiece{0};
+    ItemQueue queue(pieces);
     std::atomic<std::uint64_t> total{0};
-    auto work = [&] {
+    Crew crew(stop);
+    crew.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces)), [&] {
         std::uint64_t found = 0;
-        for (std::uint64_t k = nextPiece++; k < pieces; k = nextPiece++) {
+        queue.drain(crew, [&](std::uint64_t k) {
             const std::uint64_t start = lower + k * width;
             SegmentedSieve sieve(start, upper - start < width ? upper : start + width - 1, plan);
             while (sieve.sieveNext()) {
                 found += sieve.count();
             }
-        }
+        });
         total += found;
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (unsigned i = 1; i < std::min<std::uint64_t>(threads, pieces); ++i) {
-            helpers.emplace_back(work);
-        }
-        work();
+    });
+    if (stop.stop_requested()) {
+        return std::nullopt;
     }
-    return total;
+    return total.load();
+}
+
+// pi(x) by the combinatorial method on `threads` threads; none once `stop` is requested.
+std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
+                                             std::stop_token stop) {
+    if (x < tuning::kCombinatorialFrom) {
+        return sievePrimeCount(2, x);
+    }
+    // y at least 13^2 so that the special leaves start above the tiny primes.
+    const std::uint64_t y = std::clamp(
+        static_cast<std::uint64_t>(tuning::kLeafAlpha * static_cast<double>(integerCubeRoot(x))),
+        std::uint64_t{kMinLeafBound}, integerSquareRoot(x));
+    const LeafTables tables(static_cast<std::uint32_t>(y));
+    const std::uint64_t piY = tables.primes.size() - 1;
+    PartialSieveP2 p2(x, y, piY);
+    EasyLeaves easy(x, y, tables);
+    SpecialLeaves special(x, y, tables);
+    // The largest items first and the many small ones last, so that the threads end together.
+    const std::uint64_t easyFrom = p2.pieceCount();
+    const std::uint64_t specialFrom = easyFrom + easy.batchCount();
+    const std::uint64_t items = specialFrom + special.segmentCount();
+    ItemQueue queue(items);
+    Crew crew(stop);
+    crew.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
+        std::optional<SpecialLeaves::Scratch> scratch;
+        queue.drain(crew, [&](std::uint64_t k) {
+            if (k < easyFrom) {
+                p2.sievePiece(k);
+            } else if (k < specialFrom) {
+                easy.sumBatch(k - easyFrom);
+            } else {
+                if (!scratch) {
+                    scratch.emplace(special);
+                }
+                special.sieveSegment(k - specialFrom, *scratch);
+            }
+        });
+    });
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    const std::int64_t phi = ordinaryLeaves(x, y, tables) + special.sum() + easy.sum();
+    return static_cast<std::uint64_t>(phi) + piY - 1 - p2.sum();
 }
 
 } // namespace
@@ -426,19 +693,8 @@ std::uint64_t sievePrimeCount(std::uint64_t lower, std::uint64_t upper) {
     return total;
 }
 
-std::uint64_t primePi(std::uint64_t x) {
-    if (x < tuning::kCombinatorialFrom) {
-        return sievePrimeCount(2, x);
-    }
-    // y at least 13^2 so that the special leaves start above the tiny primes.
-    const std::uint64_t y = std::clamp(
-        static_cast<std::uint64_t>(tuning::kLeafAlpha * static_cast<double>(integerCubeRoot(x))),
-        std::uint64_t{kMinLeafBound}, integerSquareRoot(x));
-    const LeafTables tables(static_cast<std::uint32_t>(y));
-    const std::uint64_t piY = tables.primes.size() - 1;
-    const std::int64_t phi =
-        ordinaryLeaves(x, y, tables) + specialLeaves(x, y, tables) + easyLeaves(x, y, tables);
-    return static_cast<std::uint64_t>(phi) + piY - 1 - partialSieveP2(x, y, piY);
+std::uint64_t primePi(std::uint64_t x, unsigned threads) {
+    return *countPrimesUpTo(x, threads, {});
 }
 
 bool countsCombinatorially(std::uint64_t lower, std::uint64_t upper) noexcept {
@@ -449,31 +705,26 @@ bool countsCombinatorially(std::uint64_t lower, std::uint64_t upper) noexcept {
     return static_cast<double>(upper - lower) > tuning::kCombinatorialWidthFactor * cost;
 }
 
-std::uint64_t countPrimes(std::uint64_t lower, std::uint64_t upper, unsigned threads) {
+std::optional<std::uint64_t> countPrimes(std::uint64_t lower, std::uint64_t upper,
+                                         unsigned threads, std::stop_token stop) {
     if (lower > upper) {
         return 0;
     }
     if (countsCombinatorially(lower, upper)) {
-        if (lower <= 2) {
-            return primePi(upper);
+        const std::optional<std::uint64_t> atOrBelowUpper = countPrimesUpTo(upper, threads, stop);
+        if (lower <= 2 || !atOrBelowUpper) {
+            return atOrBelowUpper;
         }
-        if (threads < 2) {
-            return primePi(upper) - primePi(lower - 1);
-        }
-        std::uint64_t below = 0;
-        std::uint64_t atOrBelowUpper = 0;
-        {
-            const std::jthread other([&below, lower] { below = primePi(lower - 1); });
-            atOrBelowUpper = primePi(upper);
-        }
-        return atOrBelowUpper - below;
+        const std::optional<std::uint64_t> below = countPrimesUpTo(lower - 1, threads, stop);
+        return below ? std::optional(*atOrBelowUpper - *below) : std::nullopt;
     }
     if (threads < 2 || upper < 7) {
         return sievePrimeCount(lower, upper);
     }
-    const std::uint64_t wheelStart = std::max<std::uint64_t>(lower, 7);
-    return sievePrimeCount(lower, std::min<std::uint64_t>(upper, 6)) +
-           parallelSieveCount(wheelStart, upper, threads);
+    const std::optional<std::uint64_t> wheel =
+        parallelSieveCount(std::max<std::uint64_t>(lower, 7), upper, threads, stop);
+    return wheel ? std::optional(*wheel + sievePrimeCount(lower, std::min<std::uint64_t>(upper, 6)))
+                 : std::nullopt;
 }
 
 } // namespace quorvex::detail

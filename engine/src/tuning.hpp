@@ -91,6 +91,8 @@ inline constexpr double kLeafAlpha = 4.0;
 // The segment of the odd numbers that phi is counted in: sqrt(x / y) bits within these.
 inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
 inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;
+// The easy leaves are summed in batches of this many primes, which threads take in turn.
+inline constexpr std::uint64_t kEasyLeafBatch = 64;
 // Primes walked from the top down are sieved in chunks of this many numbers.
 inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 22;
 
