@@ -13,6 +13,7 @@
 #include <exception>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -258,7 +259,9 @@ private:
 template <typename Visit>
 void visitPrimesDescending(std::uint64_t lower, std::uint64_t upper, Visit visit) {
     std::vector<std::uint64_t> chunk;
-    std::vector<std::uint64_t> batch;
+    // Not zero-filled: only the pages that primes are written to get touched.
+    std::unique_ptr<std::uint64_t[]> batch;
+    std::size_t batchSize = 0;
     for (std::uint64_t high = upper; high >= lower;) {
         const std::uint64_t low =
             high - lower < tuning::kDescendingChunk ? lower : high - tuning::kDescendingChunk + 1;
@@ -270,11 +273,12 @@ void visitPrimesDescending(std::uint64_t lower, std::uint64_t upper, Visit visit
         }
         if (high >= 7) {
             SegmentedSieve sieve(std::max<std::uint64_t>(low, 7), high);
-            batch.resize(sieve.maxPrimesPerSegment());
+            if (sieve.maxPrimesPerSegment() > batchSize) {
+                batchSize = sieve.maxPrimesPerSegment();
+                batch = std::make_unique_for_overwrite<std::uint64_t[]>(batchSize);
+            }
             while (sieve.sieveNext()) {
-                const std::size_t found = sieve.collect(batch.data());
-                chunk.insert(chunk.end(), batch.begin(),
-                             batch.begin() + static_cast<std::ptrdiff_t>(found));
+                chunk.insert(chunk.end(), batch.get(), batch.get() + sieve.collect(batch.get()));
             }
         }
         std::for_each(chunk.rbegin(), chunk.rend(), visit);
@@ -292,8 +296,7 @@ void visitPrimesDescending(std::uint64_t lower, std::uint64_t upper, Visit visit
 class PartialSieveP2 {
 public:
     PartialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t piY)
-        : x_(x), y_(y), piY_(piY), root_(integerSquareRoot(x)),
-          last_(std::max(x / (y + 1), root_)),
+        : x_(x), y_(y), piY_(piY), root_(integerSquareRoot(x)), last_(std::max(x / (y + 1), root_)),
           plan_(root_, last_),
           width_(plan_.pieceWidth(plan_.segmentNumbers(),
                                   tuning::kCountPieceSegments * plan_.segmentNumbers())),
@@ -705,8 +708,8 @@ bool countsCombinatorially(std::uint64_t lower, std::uint64_t upper) noexcept {
     return static_cast<double>(upper - lower) > tuning::kCombinatorialWidthFactor * cost;
 }
 
-std::optional<std::uint64_t> countPrimes(std::uint64_t lower, std::uint64_t upper,
-                                         unsigned threads, std::stop_token stop) {
+std::optional<std::uint64_t> countPrimes(std::uint64_t lower, std::uint64_t upper, unsigned threads,
+                                         std::stop_token stop) {
     if (lower > upper) {
         return 0;
     }

@@ -19,8 +19,8 @@ std::uint64_t primePi(std::uint64_t x, unsigned threads = 1);
 // The primes of [lower, upper] (1 not counted) by whichever of the two costs less, on up to
 // `threads` threads. Once `stop` is requested the combinatorial method and the threaded
 // sieve end on every thread after the piece at hand, and there is no count.
-std::optional<std::uint64_t> countPrimes(std::uint64_t lower, std::uint64_t upper,
-                                         unsigned threads, std::stop_token stop = {});
+std::optional<std::uint64_t> countPrimes(std::uint64_t lower, std::uint64_t upper, unsigned threads,
+                                         std::stop_token stop = {});
 
 // Whether countPrimes answers [lower, upper] by the combinatorial method.
 bool countsCombinatorially(std::uint64_t lower, std::uint64_t upper) noexcept;

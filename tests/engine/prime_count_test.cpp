@@ -74,8 +74,8 @@ TEST(PrimePi, SegmentEndsAndSpareThreadsChangeNothing) {
         const Number end = segments * 2 * tuning::kPhiSegmentBitsMin;
         for (const Number limit : {end - 1, end, end + 1}) {
             // x / y = limit, found by a few rounds of x = limit * y(x) from x^(2/3) = alpha limit.
-            auto x = static_cast<Number>(
-                std::pow(tuning::kLeafAlpha * static_cast<double>(limit), 1.5));
+            auto x =
+                static_cast<Number>(std::pow(tuning::kLeafAlpha * static_cast<double>(limit), 1.5));
             for (int round = 0; round < 4; ++round) {
                 x = limit * leafBound(x) + leafBound(x) / 2;
             }
