@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -98,6 +97,40 @@ struct LeafTables {
     }
 };
 
+// The odd numbers free of the tiny odd primes repeat with a period of 15015 odd numbers. Bit j
+// is set when 2j + 1 is free of them (the primes themselves are not); the bits go on past
+// one period so that the 64 from any position within it can be read at once.
+constexpr std::uint32_t kOddPeriod = kPrimorial / 2;
+struct OddPattern {
+    std::array<std::uint64_t, kOddPeriod / 64 + 2> words{};
+    constexpr OddPattern() {
+        for (std::uint32_t j = 0; j < words.size() * 64; ++j) {
+            bool free = true;
+            for (std::size_t k = 1; k < kTinyPrimeCount; ++k) {
+                free = free && (2 * j + 1) % kTinyPrimes[k] != 0;
+            }
+            words[j / 64] |= std::uint64_t{free ? 1U : 0U} << (j % 64);
+        }
+    }
+
+    // The 64 bits from bit q on, q below kOddPeriod.
+    std::uint64_t from(std::uint32_t q) const noexcept {
+        const std::uint32_t shift = q % 64;
+        const std::uint64_t low = words[q / 64] >> shift;
+        return shift == 0 ? low : low | words[q / 64 + 1] << (64 - shift);
+    }
+};
+constexpr OddPattern kOddPattern;
+
+// The first odd multiple of the odd prime p at or above both low and p itself.
+std::uint64_t firstOddMultiple(std::uint64_t p, std::uint64_t low) {
+    if (low <= p) {
+        return p;
+    }
+    const std::uint64_t multiple = (low + p - 1) / p * p;
+    return multiple % 2 == 0 ? multiple + p : multiple;
+}
+
 // One segment [low, high) of the odd numbers (low odd), one bit each, for phi. Each block
 // of kBlockWords words keeps its count of numbers left, so crossing off costs one decrement
 // and a run of ascending queries walks the blocks once.
@@ -108,21 +141,21 @@ public:
     explicit OddSegment(std::size_t bits)
         : words_((bits + 63) / 64 + kBlockWords), blocks_(words_.size() / kBlockWords + 1) {}
 
-    // Every odd number of [low, high), then the tiny odd primes crossed off.
-    void reset(std::uint64_t low, std::uint64_t high, std::span<const std::uint32_t> tinyPrimes,
-               std::span<std::uint64_t> tinyMultiples) {
+    // The odd numbers of [low, high) free of the tiny primes, copied from their pattern.
+    void reset(std::uint64_t low, std::uint64_t high) {
         low_ = low;
         bits_ = static_cast<std::size_t>((high - low + 1) / 2);
-        std::fill(words_.begin(), words_.end(), ~std::uint64_t{0});
+        const std::size_t used = (bits_ + 63) / 64;
+        auto q = static_cast<std::uint32_t>((low - 1) / 2 % kOddPeriod);
+        for (std::size_t w = 0; w < used; ++w) {
+            words_[w] = kOddPattern.from(q);
+            q += 64;
+            q -= q >= kOddPeriod ? kOddPeriod : 0;
+        }
         if (bits_ % 64 != 0) {
-            words_[bits_ / 64] = (std::uint64_t{1} << (bits_ % 64)) - 1;
+            words_[bits_ / 64] &= (std::uint64_t{1} << (bits_ % 64)) - 1;
         }
-        std::fill(words_.begin() + static_cast<std::ptrdiff_t>((bits_ + 63) / 64), words_.end(), 0);
-        for (std::size_t k = 0; k < tinyPrimes.size(); ++k) {
-            forEachMultiple(tinyPrimes[k], tinyMultiples[k], [this](std::uint64_t i) {
-                words_[i / 64] &= ~(std::uint64_t{1} << (i % 64));
-            });
-        }
+        std::fill(words_.begin() + static_cast<std::ptrdiff_t>(used), words_.end(), 0);
         left_ = 0;
         for (std::size_t k = 0; k < blocks_.size(); ++k) {
             std::uint32_t inBlock = 0;
@@ -138,15 +171,19 @@ public:
     // The numbers of the segment not crossed off.
     std::uint64_t left() const noexcept { return left_; }
 
-    // Crosses off the odd multiples of prime from `next` on, and moves `next` past the segment.
-    void crossOff(std::uint64_t prime, std::uint64_t& next) {
-        forEachMultiple(prime, next, [this](std::uint64_t i) {
+    // Crosses off the odd multiples of prime, the prime itself included.
+    void crossOff(std::uint64_t prime) {
+        // In locals, which the stores to the words cannot alias.
+        const std::size_t bits = bits_;
+        std::uint64_t crossed = 0;
+        for (std::uint64_t i = (firstOddMultiple(prime, low_) - low_) / 2; i < bits; i += prime) {
             std::uint64_t& word = words_[i / 64];
             const std::uint64_t wasLeft = (word >> (i % 64)) & 1;
             word &= ~(std::uint64_t{1} << (i % 64));
             blocks_[i / (64 * kBlockWords)] -= static_cast<std::uint32_t>(wasLeft);
-            left_ -= wasLeft;
-        });
+            crossed += wasLeft;
+        }
+        left_ -= crossed;
     }
 
     // Starts a run of countUpTo calls with ascending arguments.
@@ -173,15 +210,6 @@ public:
     }
 
 private:
-    template <typename Visit>
-    void forEachMultiple(std::uint64_t prime, std::uint64_t& next, Visit visit) {
-        std::uint64_t i = (next - low_) / 2;
-        for (; i < bits_; i += prime) {
-            visit(i);
-        }
-        next = low_ + 2 * i;
-    }
-
     std::vector<std::uint64_t> words_;
     std::vector<std::uint32_t> blocks_;
     std::uint64_t low_ = 1;
@@ -457,18 +485,15 @@ struct SegmentLeaves {
 
 // The special leaves -mu(m) phi(x / (p_b m), b - 1) that land in the segment [low, high) of
 // the odd numbers: b > 6 and squarefree m <= y < p_b m with every factor of m above p_b. The
-// primes are crossed off in order from `next`, which holds the first odd multiple of each
-// at or above low.
+// primes are crossed off in order.
 QUORVEX_POPCOUNT_CLONES void sieveLeafSegment(std::uint64_t x, std::uint64_t y,
                                               const LeafTables& tables, std::uint64_t low,
                                               std::uint64_t high, std::size_t active,
-                                              OddSegment& segment, std::vector<std::uint64_t>& next,
-                                              SegmentLeaves& found) {
+                                              OddSegment& segment, SegmentLeaves& found) {
     const std::vector<std::uint32_t>& primes = tables.primes;
     const std::size_t piY = primes.size() - 1;
     const std::size_t piRootY = tables.pi[integerSquareRoot(y)];
-    segment.reset(low, high, std::span(primes).subspan(2, kTinyPrimeCount - 1),
-                  std::span(next).subspan(2, kTinyPrimeCount - 1));
+    segment.reset(low, high);
     found.sum = 0;
     found.left.assign(active + 1, 0);
     found.signs.assign(active + 1, 0);
@@ -493,7 +518,7 @@ QUORVEX_POPCOUNT_CLONES void sieveLeafSegment(std::uint64_t x, std::uint64_t y,
             found.signs[b] += v > 0 ? -1 : 1;
         }
         found.left[b] = static_cast<std::int64_t>(segment.left());
-        segment.crossOff(p, next[b]);
+        segment.crossOff(p);
     }
     if (b <= piRootY) {
         return;
@@ -516,17 +541,8 @@ QUORVEX_POPCOUNT_CLONES void sieveLeafSegment(std::uint64_t x, std::uint64_t y,
         }
         found.signs[b] = static_cast<std::int64_t>(top - l);
         found.left[b] = static_cast<std::int64_t>(segment.left());
-        segment.crossOff(p, next[b]);
+        segment.crossOff(p);
     }
-}
-
-// The first odd multiple of the odd prime p at or above both low and p itself.
-std::uint64_t firstOddMultiple(std::uint64_t p, std::uint64_t low) {
-    if (low <= p) {
-        return p;
-    }
-    const std::uint64_t multiple = (low + p - 1) / p * p;
-    return multiple % 2 == 0 ? multiple + p : multiple;
 }
 
 // The special leaves by a segmented sieve of the odd numbers of [1, x / y] in which the
@@ -547,13 +563,11 @@ public:
     // What one thread sieves with.
     class Scratch {
     public:
-        explicit Scratch(const SpecialLeaves& leaves)
-            : segment_(leaves.segmentBits_), next_(leaves.tables_.primes.size()) {}
+        explicit Scratch(const SpecialLeaves& leaves) : segment_(leaves.segmentBits_) {}
 
     private:
         friend class SpecialLeaves;
         OddSegment segment_;
-        std::vector<std::uint64_t> next_;
         SegmentLeaves found_;
     };
 
@@ -562,11 +576,7 @@ public:
         const std::uint64_t high = std::min(low + 2 * segmentBits_, limit_ + 1);
         // Primes above sqrt(x / low) have no leaves here nor in any segment above.
         const std::size_t active = tables_.pi[std::min(y_, integerSquareRoot(x_ / low))];
-        for (std::size_t b = 2; b <= std::max<std::size_t>(active, kTinyPrimeCount); ++b) {
-            scratch.next_[b] = firstOddMultiple(tables_.primes[b], low);
-        }
-        sieveLeafSegment(x_, y_, tables_, low, high, active, scratch.segment_, scratch.next_,
-                         scratch.found_);
+        sieveLeafSegment(x_, y_, tables_, low, high, active, scratch.segment_, scratch.found_);
         const std::lock_guard lock(mutex_);
         if (k != folded_) {
             waiting_.emplace(k, scratch.found_);
