@@ -440,7 +440,12 @@ std::int64_t easyLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tabl
                 sum += static_cast<std::int64_t>(piY - l + 1);
                 break;
             }
-            const std::uint64_t last = tables.pi[std::min(quotient(xp, primes[k]), y)];
+            // The run of q sharing this pi(n) ends at x / (p_b p_k); a division finds that end
+            // only when the next q is in the run.
+            const std::uint64_t last =
+                l < piY && std::uint64_t{primes[k]} * primes[l + 1] <= xp
+                    ? tables.pi[std::min(quotient(xp, primes[k]), y)]
+                    : l;
             sum += static_cast<std::int64_t>((last - l + 1) * (k + 2 - b));
             l = last + 1;
         }
