@@ -326,8 +326,9 @@ public:
     PartialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t piY)
         : x_(x), y_(y), piY_(piY), root_(integerSquareRoot(x)), last_(std::max(x / (y + 1), root_)),
           plan_(root_, last_),
-          width_(plan_.pieceWidth(plan_.segmentNumbers(),
-                                  tuning::kCountPieceSegments * plan_.segmentNumbers())),
+          width_(std::clamp((last_ - root_) / tuning::kP2MinPieces + 1, tuning::kP2MinPieceWidth,
+                            plan_.pieceWidth(plan_.segmentNumbers(), tuning::kCountPieceSegments *
+                                                                         plan_.segmentNumbers()))),
           pieces_((last_ - root_) / width_ + 1) {}
 
     std::uint64_t pieceCount() const noexcept { return pieces_.size(); }
@@ -442,10 +443,9 @@ std::int64_t easyLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tabl
             }
             // The run of q sharing this pi(n) ends at x / (p_b p_k); a division finds that end
             // only when the next q is in the run.
-            const std::uint64_t last =
-                l < piY && std::uint64_t{primes[k]} * primes[l + 1] <= xp
-                    ? tables.pi[std::min(quotient(xp, primes[k]), y)]
-                    : l;
+            const std::uint64_t last = l < piY && std::uint64_t{primes[k]} * primes[l + 1] <= xp
+                                           ? tables.pi[std::min(quotient(xp, primes[k]), y)]
+                                           : l;
             sum += static_cast<std::int64_t>((last - l + 1) * (k + 2 - b));
             l = last + 1;
         }
