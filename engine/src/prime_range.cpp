@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <sys/mman.h>
 #include <thread>
@@ -216,7 +217,7 @@ std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads) {
     if (lower > upper) {
         return 0;
     }
-    return (lower <= 1 && upper >= 1 ? 1 : 0) + detail::countPrimes(lower, upper, threads);
+    return (lower <= 1 && upper >= 1 ? 1 : 0) + *detail::countPrimes(lower, upper, threads);
 }
 
 bool countsWithoutSieving(Number lower, Number upper) noexcept {
@@ -234,7 +235,11 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
     const std::uint64_t budget = listMemoryBudget() / sizeof(Number);
     if (bound > budget && upper <= tuning::kExactRefusalCountLimit &&
         countsWithoutSieving(lower, upper)) {
-        bound = countPrimesInRange(lower, upper);
+        const std::optional<std::uint64_t> exact = detail::countPrimes(lower, upper, 1, stop);
+        if (!exact) {
+            return {};
+        }
+        bound = *exact + (lower <= 1 ? 1 : 0);
     }
     if (bound > budget) {
         throw TooManyPrimesError(bound);

@@ -91,6 +91,12 @@ inline constexpr double kLeafAlpha = 4.0;
 // The segment of the odd numbers that phi is counted in: sqrt(x / y) bits within these.
 inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
 inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;
+// P2's quotients are cut into at least kP2MinPieces pieces, where each still spans
+// kP2MinPieceWidth numbers, so that threads share even a small count.
+inline constexpr std::uint64_t kP2MinPieces = 16;
+inline constexpr std::uint64_t kP2MinPieceWidth = std::uint64_t{1} << 16;
+// The easy leaves are summed in batches of this many primes, which threads take in turn.
+inline constexpr std::uint64_t kEasyLeafBatch = 64;
 // Primes walked from the top down are sieved in chunks of this many numbers.
 inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 22;
 

@@ -1,8 +1,13 @@
 #include "engine/prime_range.hpp"
 #include "prime_count.hpp"
+#include "tuning.hpp"
 
+#include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <stop_token>
+#include <thread>
 
 namespace quorvex {
 namespace {
@@ -17,8 +22,10 @@ struct PiCase {
 
 class KnownPi : public testing::TestWithParam<PiCase> {};
 
-TEST_P(KnownPi, CombinatorialCountGivesTheKnownValue) {
-    EXPECT_EQ(primePi(GetParam().x), GetParam().pi);
+TEST_P(KnownPi, CombinatorialCountGivesTheKnownValueOnAnyNumberOfThreads) {
+    for (const unsigned threads : {1U, 2U, 4U}) {
+        EXPECT_EQ(primePi(GetParam().x, threads), GetParam().pi) << threads << " threads";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,8 +55,61 @@ TEST(PrimePi, DifferencesMatchTheSieveOfTheGap) {
     for (int i = 0; i < 12; ++i) {
         const Number a = 10'000'000 + random() % 400'000'000'000ULL;
         const Number b = a + random() % 2'000'000;
-        ASSERT_EQ(primePi(b) - primePi(a), sievePrimeCount(a + 1, b)) << a << ".." << b;
+        const unsigned threads = 1 + i % 3;
+        ASSERT_EQ(primePi(b, threads) - primePi(a, threads), sievePrimeCount(a + 1, b))
+            << a << ".." << b << " on " << threads << " threads";
     }
+}
+
+// Threads sieve the segments of [1, x / y] and the pieces of P2's quotients on their own;
+// the last segment may be full, hold a single number, or be the only one. Each x below puts
+// x / y next to the end of a segment (y = alpha x^(1/3)), and up to 16 threads share few items.
+TEST(PrimePi, SegmentEndsAndSpareThreadsChangeNothing) {
+    const auto leafBound = [](Number x) {
+        return static_cast<Number>(tuning::kLeafAlpha *
+                                   std::floor(std::cbrt(static_cast<double>(x))));
+    };
+    std::vector<Number> heights = {tuning::kCombinatorialFrom, tuning::kCombinatorialFrom + 1};
+    for (const Number segments : {1, 2, 3}) {
+        const Number end = segments * 2 * tuning::kPhiSegmentBitsMin;
+        for (const Number limit : {end - 1, end, end + 1}) {
+            // x / y = limit, found by a few rounds of x = limit * y(x) from x^(2/3) = alpha limit.
+            auto x =
+                static_cast<Number>(std::pow(tuning::kLeafAlpha * static_cast<double>(limit), 1.5));
+            for (int round = 0; round < 4; ++round) {
+                x = limit * leafBound(x) + leafBound(x) / 2;
+            }
+            ASSERT_EQ(x / leafBound(x), limit);
+            heights.push_back(x);
+        }
+    }
+    for (const Number x : heights) {
+        const std::uint64_t one = primePi(x, 1);
+        EXPECT_EQ(one - primePi(x - 5000, 1), sievePrimeCount(x - 4999, x)) << x;
+        for (const unsigned threads : {2U, 3U, 16U}) {
+            EXPECT_EQ(primePi(x, threads), one) << x << " on " << threads << " threads";
+        }
+    }
+}
+
+// A stop reaches every thread: the count ends long before its work would, without an answer.
+TEST(CountPrimes, AStopEndsACountOnEveryThread) {
+    std::stop_source stopper;
+    std::optional<std::uint64_t> counted{0};
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const std::jthread counting([&] {
+            counted = detail::countPrimes(1, 100'000'000'000'000'000ULL, 2, stopper.get_token());
+        });
+        stopper.request_stop();
+    }
+    EXPECT_EQ(counted, std::nullopt);
+    // The whole count takes minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    const std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_EQ(detail::countPrimes(1, 10'000'000'000ULL, 2, stopped.get_token()), std::nullopt);
+    EXPECT_EQ(detail::countPrimes(1, 10'000'000'000ULL, 2), 455'052'511U);
 }
 
 // Wide ranges go to the counter, narrow ones to the sieve; both count 1 as a prime.

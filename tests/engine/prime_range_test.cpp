@@ -248,6 +248,8 @@ TEST(PrimeRange, ARequestedStopEndsTheListEarlyWithAPrefix) {
     EXPECT_TRUE(std::equal(stopped.begin(), stopped.end(), full.begin()));
     // A stop that is never requested changes nothing.
     EXPECT_EQ(primesInRange(1, 10'000'000, std::stop_source().get_token()), full);
+    // It also ends the count that names a refused list's length: no refusal, no primes.
+    EXPECT_TRUE(primesInRange(0, 10'000'000'000'000ULL, stop.get_token()).empty());
 }
 
 TEST(PrimeRange, ARefusedListThatIsQuickToCountNamesTheExactCount) {

@@ -40,8 +40,9 @@ private:
 };
 
 // Every prime of [lower, upper] (lower <= upper), ascending.
-// Throws TooManyPrimesError instead of exhausting memory. Once `stop` is requested the walk
-// ends early and the list holds only the primes found until then.
+// Throws TooManyPrimesError instead of exhausting memory. Once `stop` is requested the walk,
+// or the count that names a refused list's length, ends early and the list holds only the
+// primes found until then.
 std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token stop = {});
 
 } // namespace quorvex
