@@ -1,5 +1,6 @@
 #include "cli/interrupt.hpp"
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@ volatile std::sig_atomic_t progressLineShown = 0;
 constexpr char kWipeLine[] = "\r\033[K";
 
 extern "C" void onInterrupt(int signalNumber) {
+    const int savedErrno = errno; // Left as the interrupted code had it.
     if (progressLineShown != 0) {
         // Only async-signal-safe calls here; a lost write is harmless.
         [[maybe_unused]] const ssize_t ignored =
@@ -20,6 +22,7 @@ extern "C" void onInterrupt(int signalNumber) {
     }
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
+    errno = savedErrno;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "terminal/write_all.hpp"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <termios.h>
@@ -24,6 +25,8 @@ std::atomic<bool> gArmed{false};
 bool gAtExitRegistered = false;
 
 void handleSignal(int signal) {
+    // The interrupted code may be about to read errno; a handled signal leaves it as it was.
+    const int savedErrno = errno;
     restoreNow();
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
@@ -31,6 +34,7 @@ void handleSignal(int signal) {
     sigaction(signal, &defaultAction, nullptr);
     // Delivered as soon as this handler returns; a fault re-executes and meets the default.
     ::raise(signal);
+    errno = savedErrno;
 }
 
 void restoreAtExit() {
