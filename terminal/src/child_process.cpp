@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -22,16 +21,30 @@ namespace quorvex::child_process {
 
 namespace {
 
+// Signals a fresh program expects at their defaults: ignored or blocked ones would otherwise
+// carry over into the helper.
+constexpr int kDefaultSignals[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCHLD};
+
+// argv as execve and posix_spawn take it, ending in a null pointer.
+std::vector<char*> argumentVector(const std::vector<std::string>& argv) {
+    std::vector<char*> arguments;
+    arguments.reserve(argv.size() + 1);
+    for (const std::string& argument : argv) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 // posix_spawn's attributes and file actions, released on every path.
 class SpawnSetup {
 public:
     SpawnSetup() {
         posix_spawnattr_init(&attributes_);
         posix_spawn_file_actions_init(&actions_);
-        // Ignored or blocked signals would otherwise carry over into the helper.
         sigset_t defaults;
         sigemptyset(&defaults);
-        for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCHLD}) {
+        for (const int signal : kDefaultSignals) {
             sigaddset(&defaults, signal);
         }
         posix_spawnattr_setsigdefault(&attributes_, &defaults);
@@ -56,12 +69,7 @@ public:
         if (argv.empty()) {
             return std::nullopt;
         }
-        std::vector<char*> arguments;
-        arguments.reserve(argv.size() + 1);
-        for (const std::string& argument : argv) {
-            arguments.push_back(const_cast<char*>(argument.c_str()));
-        }
-        arguments.push_back(nullptr);
+        std::vector<char*> arguments = argumentVector(argv);
         pid_t pid = 0;
         if (posix_spawn(&pid, arguments[0], &actions_, &attributes_, arguments.data(), environ) !=
             0) {
@@ -153,17 +161,141 @@ bool endsBefore(pid_t pid, Clock::time_point deadline) {
     return ended;
 }
 
-std::optional<pid_t> spawnDetached(const std::vector<std::string>& argv) {
-    SpawnSetup setup;
-    setup.streamToNull(STDIN_FILENO, O_RDONLY);
-    setup.streamToNull(STDOUT_FILENO, O_WRONLY);
-    setup.streamToNull(STDERR_FILENO, O_WRONLY);
-    return setup.spawn(argv);
+// What the processes of a detached start tell the caller through their status pipe.
+struct DetachedReport {
+    enum Kind : int { notStarted, ended } kind;
+    int value; // the errno for notStarted; the exit status for ended, -1 after a signal
+};
+
+// Sends a report up the status pipe; async-signal-safe, one write smaller than PIPE_BUF.
+void sendReport(int statusFd, DetachedReport report) {
+    [[maybe_unused]] const ssize_t sent = ::write(statusFd, &report, sizeof report);
 }
 
-// A child left running is reaped by a detached thread whenever it ends.
-void reapLater(pid_t pid) {
-    std::thread([pid] { waitForExit(pid); }).detach();
+// The detached program's side: its own session, streams on /dev/null, default signals, then
+// exec. Like all that runs in the children of a threaded process, async-signal-safe calls only.
+[[noreturn]] void execDetached(char* const* arguments, int statusFd) {
+    ::setsid();
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+            ::dup2(null, fd);
+        }
+        if (null > STDERR_FILENO) {
+            ::close(null);
+        }
+    }
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    for (const int signal : kDefaultSignals) {
+        ::sigaction(signal, &defaultAction, nullptr);
+    }
+    sigset_t empty;
+    sigemptyset(&empty);
+    ::sigprocmask(SIG_SETMASK, &empty, nullptr);
+    ::execve(arguments[0], arguments, environ);
+    sendReport(statusFd, {DetachedReport::notStarted, errno});
+    ::_exit(127);
+}
+
+// Milliseconds from now until the deadline on the monotonic clock, never below zero;
+// async-signal-safe, unlike the C++ clocks.
+int millisecondsBefore(const timespec& deadline) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long left =
+        (deadline.tv_sec - now.tv_sec) * 1000LL + (deadline.tv_nsec - now.tv_nsec) / 1000000LL;
+    return static_cast<int>(std::max(left, 0LL));
+}
+
+// The middle process: starts the program, watches it for at most `watchMs`, reports its end
+// if it came, and ends, leaving the program to init.
+[[noreturn]] void startAndWatch(char* const* arguments, int statusFd, int watchMs) {
+    const pid_t program = ::fork();
+    if (program == 0) {
+        execDetached(arguments, statusFd);
+    }
+    if (program < 0) {
+        sendReport(statusFd, {DetachedReport::notStarted, errno});
+        ::_exit(0);
+    }
+    const int programFd =
+        watchMs > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, program, 0)) : -1;
+    if (programFd >= 0) {
+        timespec deadline{};
+        ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+        deadline.tv_sec += watchMs / 1000;
+        deadline.tv_nsec += (watchMs % 1000) * 1000000L;
+        if (deadline.tv_nsec >= 1000000000L) {
+            deadline.tv_sec += 1;
+            deadline.tv_nsec -= 1000000000L;
+        }
+        pollfd descriptor{programFd, POLLIN, 0};
+        int ready = 0;
+        while ((ready = ::poll(&descriptor, 1, millisecondsBefore(deadline))) < 0 &&
+               errno == EINTR) {
+        }
+        int status = 0;
+        if (ready > 0 && ::waitpid(program, &status, 0) == program) {
+            sendReport(statusFd,
+                       {DetachedReport::ended, WIFEXITED(status) ? WEXITSTATUS(status) : -1});
+        }
+    }
+    ::_exit(0);
+}
+
+// How a detached start went: whether the program started, and its exit status if it ended
+// while watched (nothing after a signal).
+struct DetachedStart {
+    bool started = false;
+    bool ended = false;
+    std::optional<int> status;
+};
+
+// Starts argv through a middle process that ends once it has watched the program for at
+// most `watch`, so the program is adopted by init: nothing of ours waits for it afterwards,
+// however long it runs, and it leaves no zombie. The status pipe's writers close it on exec
+// and at their end; what they wrote before says how the start went.
+DetachedStart startThroughMiddle(const std::vector<std::string>& argv,
+                                 std::chrono::milliseconds watch) {
+    if (argv.empty()) {
+        return {};
+    }
+    // Prepared before the fork: the children may not allocate.
+    const std::vector<char*> arguments = argumentVector(argv);
+    int status[2];
+    if (::pipe2(status, O_CLOEXEC) != 0) {
+        return {};
+    }
+    const pid_t middle = ::fork();
+    if (middle == 0) {
+        ::close(status[0]);
+        startAndWatch(arguments.data(), status[1], static_cast<int>(watch.count()));
+    }
+    ::close(status[1]);
+    DetachedStart start{middle > 0, false, std::nullopt};
+    DetachedReport report{};
+    for (;;) {
+        const ssize_t got = ::read(status[0], &report, sizeof report);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got != static_cast<ssize_t>(sizeof report)) {
+            break;
+        }
+        if (report.kind == DetachedReport::notStarted) {
+            start.started = false;
+        } else {
+            start.ended = true;
+            start.status = report.value >= 0 ? std::optional<int>(report.value) : std::nullopt;
+        }
+    }
+    ::close(status[0]);
+    if (middle > 0) {
+        waitForExit(middle);
+    }
+    return start;
 }
 
 } // namespace
@@ -226,25 +358,19 @@ HelperEnding runWithInput(const std::vector<std::string>& argv, std::string_view
 }
 
 bool startDetached(const std::vector<std::string>& argv) {
-    const std::optional<pid_t> pid = spawnDetached(argv);
-    if (!pid) {
-        return false;
-    }
-    reapLater(*pid);
-    return true;
+    return startThroughMiddle(argv, std::chrono::milliseconds(0)).started;
 }
 
 HelperEnding startWatchingBriefly(const std::vector<std::string>& argv,
                                   std::chrono::milliseconds bound) {
-    const std::optional<pid_t> pid = spawnDetached(argv);
-    if (!pid) {
+    const DetachedStart start = startThroughMiddle(argv, bound);
+    if (!start.started) {
         return {};
     }
-    if (!endsBefore(*pid, Clock::now() + bound)) {
-        reapLater(*pid);
+    if (!start.ended) {
         return {std::nullopt, true};
     }
-    return {waitForExit(*pid), false};
+    return {start.status, false};
 }
 
 std::optional<int> runInTerminal(const std::vector<std::string>& argv) {

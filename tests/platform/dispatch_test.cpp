@@ -3,12 +3,12 @@
 #include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvex {
@@ -202,28 +202,45 @@ TEST(HeldWork, BlocksSubmittedAfterHoldingStopsWaitBehindTheirQueuesHeldBlocks) 
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
-std::size_t threadCount() {
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+// Whether the thread with this id still runs in this process. A joined thread's task may
+// linger for a moment after the join, so this waits, within a generous bound, for it to go.
+bool threadEnds(pid_t tid) {
+    const std::filesystem::path task = "/proc/self/task/" + std::to_string(tid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::exists(task)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 TEST(SerialQueue, FinishingJoinsEveryWorkerEvenOfQueuesStillInUse) {
     ToolkitHarness harness;
-    ASSERT_TRUE(DispatchQueue::finishSerialQueues(std::chrono::seconds(10)));
-    const std::size_t before = threadCount();
-    std::atomic<int> ran{0};
+    // The workers themselves are watched, not the process's thread count: a sanitizer may
+    // run threads of its own.
+    std::mutex mutex;
+    std::vector<pid_t> workers;
+    const auto recordWorker = [&] {
+        const std::lock_guard lock(mutex);
+        workers.push_back(::gettid());
+    };
     DispatchQueue kept("kept", DispatchQoS::utility);
-    kept.asyncBlock([&] { ++ran; });
+    kept.asyncBlock(recordWorker);
     for (int i = 0; i < 20; ++i) {
-        DispatchQueue("one-shot", DispatchQoS::userInitiated).asyncBlock([&] { ++ran; });
+        DispatchQueue("one-shot", DispatchQoS::userInitiated).asyncBlock(recordWorker);
     }
     ASSERT_TRUE(DispatchQueue::finishSerialQueues(std::chrono::seconds(10)));
-    EXPECT_EQ(ran, 21);
-    EXPECT_EQ(threadCount(), before);
+    ASSERT_EQ(workers.size(), 21u);
+    for (const pid_t worker : workers) {
+        EXPECT_TRUE(threadEnds(worker)) << "worker " << worker << " still runs";
+    }
     // The queue still works afterwards, on a new worker.
-    kept.asyncBlock([&] { ++ran; });
+    kept.asyncBlock(recordWorker);
     ASSERT_TRUE(harness.finishSerialWork());
-    EXPECT_EQ(ran, 22);
+    ASSERT_EQ(workers.size(), 22u);
+    EXPECT_NE(workers.back(), workers.front());
 }
 
 } // namespace

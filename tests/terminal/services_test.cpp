@@ -1,3 +1,4 @@
+#include "platform/dispatch_queue.hpp"
 #include "platform/run_loop.hpp"
 #include "terminal/child_process.hpp"
 #include "terminal/desktop_url_opener.hpp"
@@ -5,12 +6,14 @@
 #include "terminal/xdg_mail_service.hpp"
 #include "test_environment.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
 
 namespace quorvex {
@@ -80,6 +83,13 @@ private:
 class PasteboardTest : public ::testing::Test {
 protected:
     using CopyOutcome = SystemPasteboard::CopyOutcome;
+
+    // The copies run on the clipboard queue's worker: none outlives its test, and no report
+    // left for the main queue reaches the next test's fixture.
+    void TearDown() override {
+        EXPECT_TRUE(DispatchQueue::finishSerialQueues(std::chrono::seconds(10)));
+        RunLoop::main().discardPendingBlocks();
+    }
 
     // A tool that ends is never stopped: its bound is generous, as a fake tool (a script that
     // starts three programs) can take over a second on a loaded machine. Only a test of a
@@ -261,6 +271,23 @@ TEST(ChildProcessTest, AHelperThatIgnoresItsInputDoesNotKillTheCaller) {
     const std::chrono::seconds bound(10);
     EXPECT_EQ(child_process::runWithInput({quitter.string()}, large, bound).status, 4);
     EXPECT_EQ(child_process::runWithInput({"/nonexistent/tool"}, "x", bound).status, std::nullopt);
+}
+
+TEST(ChildProcessTest, ADetachedProgramIsNoChildOfOursAndAFailedStartIsReported) {
+    FakeTools tools;
+    tools.add("opener", 0);
+    const fs::path plain = tools.directory() / "plain";
+    std::ofstream(plain) << "not executable\n";
+    ASSERT_TRUE(child_process::startDetached({(tools.directory() / "opener").string(), "a"}));
+    // Nothing is left for us to reap or wait for: the program was adopted by init.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_TRUE(tools.waitUntilRan("opener"));
+    EXPECT_EQ(tools.arguments("opener"), "a\n");
+    EXPECT_FALSE(child_process::startDetached({"/nonexistent/tool"}));
+    EXPECT_FALSE(child_process::startDetached({plain.string()}));
+    EXPECT_FALSE(child_process::startDetached({}));
 }
 
 } // namespace

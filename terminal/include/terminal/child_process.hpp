@@ -9,8 +9,8 @@
 namespace quorvex {
 
 // Starting the helper programs the services rely on (clipboard tools, xdg-open, xdg-email).
-// Each is started from an argument vector with posix_spawn, never through a shell, with the
-// signal dispositions and mask a fresh program expects.
+// Each is started from an argument vector, never through a shell, with the signal
+// dispositions and mask a fresh program expects.
 namespace child_process {
 
 // The full path of an executable found on the given PATH value, or nothing.
@@ -40,11 +40,12 @@ struct HelperOutput {
 HelperOutput runForOutput(const std::vector<std::string>& argv, std::size_t limit,
                           std::chrono::milliseconds bound);
 
-// Starts argv with all three streams on /dev/null and returns without waiting; a detached
-// thread reaps it, since a browser started this way may run for hours.
+// Starts argv in a session of its own with all three streams on /dev/null, and returns
+// without waiting: a browser started this way may run for hours. The program is adopted by
+// init, so nothing of ours waits for it. False when it could not be started.
 bool startDetached(const std::vector<std::string>& argv);
 
-// Starts argv as startDetached does and waits for it at most `bound`: its status when it
+// Starts argv as startDetached does and watches it for at most `bound`: its status when it
 // ended by then, else timedOut, and it goes on running on its own.
 HelperEnding startWatchingBriefly(const std::vector<std::string>& argv,
                                   std::chrono::milliseconds bound);
