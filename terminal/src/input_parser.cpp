@@ -136,6 +136,9 @@ std::optional<MouseEvent> sgrMouse(std::string_view parameters, bool released) {
         event.action = MouseAction::Drag;
         return event;
     }
+    if (event.button == 3) {
+        return std::nullopt; // "no button": a press or release names the button it was
+    }
     event.action = released ? MouseAction::Release : MouseAction::Press;
     return event;
 }

@@ -139,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InputParserTest, MalformedMouseReportsAreIgnored) {
     InputParser parser;
     EXPECT_TRUE(parser.feed("\x1b[<0;0;5M\x1b[<1;2M\x1b[<66;1;1M").empty());
+    // Button code 3 names no button; only motion may carry it, and motion without a button
+    // is no drag. With modifiers or as a release it is still no button.
+    EXPECT_TRUE(parser.feed("\x1b[<3;4;5M\x1b[<31;4;5M\x1b[<3;4;5m\x1b[<35;4;5M").empty());
 }
 
 TEST(InputParserTest, BracketedPasteIsTextNotKeys) {
