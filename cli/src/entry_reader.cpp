@@ -17,6 +17,23 @@ bool isDigit(char byte) noexcept {
     return byte >= '0' && byte <= '9';
 }
 
+// The length of the UTF-8 character that starts with `lead`.
+std::size_t sequenceLength(char lead) noexcept {
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+}
+
+// The bytes at the end of `text` that begin a character whose last bytes have not come yet.
+std::size_t unfinishedCharacterLength(std::string_view text) noexcept {
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
+        const char byte = text[text.size() - back];
+        if ((static_cast<unsigned char>(byte) & 0xC0U) != 0x80U) {
+            return sequenceLength(byte) > back ? back : 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 EntryReader::EntryReader(InputChannel& input)
@@ -124,24 +141,34 @@ void EntryReader::add(char byte) {
     allDigits_ = isDigit(byte) && std::all_of(digits.begin(), digits.end(), isDigit);
 }
 
-// Drops what the entry rules ignore at the start of a long entry, leading blanks and all
-// but one leading zero, so that only its meaningful length counts against the limit.
+// Drops what the entry rules ignore in a long entry, so that only its meaningful length counts
+// against the limit: leading blanks, all but one leading zero, and all but the first blank at
+// its end (they end the entry, or stand inside it if more follows; one does either as well as
+// many). A character cut off at the end waits for its last bytes.
 void EntryReader::compressLead() {
-    const std::string_view trimmed = trimEntryText(entry_);
-    if (trimmed.empty()) {
-        return;
-    }
-    std::size_t start = static_cast<std::size_t>(trimmed.data() - entry_.data());
+    const std::size_t complete = entry_.size() - unfinishedCharacterLength(entry_);
+    const std::string_view whole = std::string_view(entry_).substr(0, complete);
+    const std::string_view trimmed = trimEntryText(whole);
     std::string kept;
-    if (entry_[start] == '+' || entry_[start] == '-') {
-        kept.push_back(entry_[start++]);
+    if (!trimmed.empty()) {
+        std::size_t start = static_cast<std::size_t>(trimmed.data() - whole.data());
+        const std::size_t end = start + trimmed.size();
+        if (entry_[start] == '+' || entry_[start] == '-') {
+            kept.push_back(entry_[start++]);
+        }
+        std::size_t digits = start;
+        while (digits < end && entry_[digits] == '0') {
+            ++digits;
+        }
+        if (digits > start) {
+            kept.push_back('0');
+        }
+        kept.append(entry_, digits, end - digits);
+        if (end < complete) {
+            kept.append(entry_, end, sequenceLength(entry_[end]));
+        }
     }
-    const std::size_t digits = entry_.find_first_not_of('0', start);
-    const std::size_t zerosEnd = digits == std::string::npos ? entry_.size() : digits;
-    if (zerosEnd > start) {
-        kept.push_back('0');
-    }
-    kept.append(entry_, zerosEnd);
+    kept.append(entry_, complete);
     entry_.assign(kept);
 }
 

@@ -117,6 +117,28 @@ TEST(EntryReaderLengthTest, LeadingZerosAndSignDoNotCountAgainstTheLimit) {
     EXPECT_TRUE(readAll(zeros + tooMany, 1000).at(0).tooLong);
 }
 
+TEST(EntryReaderLengthTest, BlanksAroundAnEntryDoNotCountAgainstTheLimit) {
+    std::string blanks;
+    for (int i = 0; i < 1000; ++i) {
+        blanks += "\u00A0\u3000";
+    }
+    // Shifted so that the limit falls inside a blank's bytes at different places.
+    for (const std::string shift : {"", "\u00A0", "\u00A0\u00A0"}) {
+        const std::vector<ReadEntry> entries = readAll(
+            shift + blanks + "42 +31" + shift + blanks + " 5" + shift + blanks + "6", 4096);
+        ASSERT_EQ(entries.size(), 3U);
+        EXPECT_EQ(parseNumberEntry(entries[0].text), EntryResult(42)) << shift.size();
+        EXPECT_EQ(parseNumberEntry(entries[1].text), EntryResult(31)) << shift.size();
+        // Blanks inside an entry keep it from being a number, however few remain.
+        EXPECT_FALSE(entries[2].tooLong);
+        EXPECT_EQ(parseNumberEntry(entries[2].text), EntryResult(AlertReason::notNumeric))
+            << shift.size();
+        for (const ReadEntry& entry : entries) {
+            EXPECT_LE(entry.text.size(), kMaxEntryBytes);
+        }
+    }
+}
+
 TEST(EntryReaderLengthTest, AReadErrorEndsTheEntriesAndIsKept) {
     testing::StringInput input("1\n2", 8, true);
     EntryReader reader(input);

@@ -12,8 +12,8 @@ namespace quorvex::cli {
 
 // One entry of standard input and where it stood.
 struct InputEntry {
-    // The entry, or its first kMaxEntryBytes when it is too long; leading zeros of a long
-    // entry may have been dropped. Valid until the next call.
+    // The entry, or its first kMaxEntryBytes when it is too long; the blanks around a long
+    // entry and its leading zeros may have been squeezed. Valid until the next call.
     std::string_view text;
     std::size_t line;
     bool tooLong;
