@@ -250,9 +250,10 @@ private:
     pid_t pid_ = -1;
     int status_ = 0;
     bool timedOut_ = false;
-    // A generous bound for every wait on the child; the commands used here end at once.
+    // A generous bound for every wait on the child; the commands used here end at once, but
+    // a sanitizer build on a loaded machine may be many times slower.
     std::chrono::steady_clock::time_point deadline_ =
-        std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::chrono::steady_clock::now() + std::chrono::seconds(180);
     std::string out_;
     std::string err_;
 };
