@@ -14,6 +14,7 @@
 #include "terminal/xdg_mail_service.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <unistd.h>
 
@@ -93,8 +94,13 @@ int runTerminalApplication(int argc, char** argv) {
         std::fprintf(stderr, "quorvex: %s\n", error.what());
     }
     // The terminal is the user's again; a calculation still running ends before main does.
-    DispatchQueue::finishSerialQueues(
-        std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs));
+    if (!DispatchQueue::finishSerialQueues(
+            std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs))) {
+        // One that did not end in time must never meet static objects being destroyed, so
+        // the process ends without destroying them.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
 
