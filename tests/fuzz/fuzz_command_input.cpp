@@ -2,7 +2,8 @@
 // number or an expression. Never a crash; entries stay within the limit whatever the line;
 // the entries are those of a plain split written apart from the reader; a long entry is cut
 // only when its meaningful part is longer than the limit; a plain number gets the entry
-// rule's value and a flat sum of products the value worked out here.
+// rule's value and a flat sum of products the value worked out here; an accepted expression
+// keeps its value in parentheses and beside neutral terms.
 // The first byte cuts the rest into reads of 1 to 64 bytes.
 #include "cli/cli_tuning.hpp"
 #include "cli/command_entry.hpp"
@@ -71,18 +72,13 @@ std::size_t meaningfulLength(std::string_view entry) {
 }
 
 __extension__ using Wide = unsigned __int128;
-constexpr Wide kSaturated = ~Wide{0};
-
-Wide saturatingAdd(Wide left, Wide right) {
-    return left > kSaturated - right ? kSaturated : left + right;
-}
-
-Wide saturatingMultiply(Wide left, Wide right) {
-    return left != 0 && right > kSaturated / left ? kSaturated : left * right;
-}
+// Expressions are exact while every number and every step stays below this; beyond it, as
+// with 10^40*0, they may be refused as too large.
+constexpr Wide kExactBelow = Wide{1} << 120;
 
 // A sum of products of decimal numbers, with no sign, blank or parenthesis, worked out by
-// splitting at the operators; no value for any other text.
+// splitting at the operators; no value for any other text, or for one that goes beyond the
+// exact range on the way.
 std::optional<Wide> flatSumOfProducts(std::string_view text) {
     if (text.empty() || text.find_first_not_of("0123456789+*") != std::string_view::npos) {
         return std::nullopt;
@@ -94,19 +90,28 @@ std::optional<Wide> flatSumOfProducts(std::string_view text) {
     for (std::size_t at = 0; at <= text.size(); ++at) {
         const char byte = at < text.size() ? text[at] : '+';
         if (byte >= '0' && byte <= '9') {
-            number = saturatingAdd(saturatingMultiply(number, 10), Wide(byte - '0'));
+            number = number * 10 + Wide(byte - '0');
             haveDigit = true;
+            if (number >= kExactBelow) {
+                return std::nullopt;
+            }
             continue;
         }
         if (!haveDigit) {
             return std::nullopt; // An operator with no number before it.
         }
-        product = saturatingMultiply(product, number);
+        if (number != 0 && product >= kExactBelow / number) {
+            return std::nullopt;
+        }
+        product *= number;
         number = 0;
         haveDigit = false;
         if (byte == '+') {
-            sum = saturatingAdd(sum, product);
+            sum += product;
             product = 1;
+            if (sum >= kExactBelow) {
+                return std::nullopt;
+            }
         }
     }
     return sum;
