@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -288,6 +289,34 @@ TEST(ChildProcessTest, ADetachedProgramIsNoChildOfOursAndAFailedStartIsReported)
     EXPECT_FALSE(child_process::startDetached({"/nonexistent/tool"}));
     EXPECT_FALSE(child_process::startDetached({plain.string()}));
     EXPECT_FALSE(child_process::startDetached({}));
+}
+
+TEST(ChildProcessTest, AWatchedProgramReportsItsEndOrRunsOnAsNoChildOfOurs) {
+    FakeTools tools;
+    tools.add("quick", 5);
+    const std::chrono::seconds generous(10);
+    const child_process::HelperEnding quick =
+        child_process::startWatchingBriefly({(tools.directory() / "quick").string()}, generous);
+    EXPECT_EQ(quick.status, 5);
+    EXPECT_FALSE(quick.timedOut);
+    // A program that waits for a line on a pipe outlives its watch, then ends when given one.
+    const fs::path gate = tools.directory() / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const fs::path waiting = tools.directory() / "waiting";
+    std::ofstream(waiting) << "#!/bin/sh\nread line < \"$(dirname \"$0\")/gate\"\n"
+                           << "touch \"$(dirname \"$0\")/waiting.args\"\n";
+    fs::permissions(waiting, fs::perms::owner_all);
+    const child_process::HelperEnding running =
+        child_process::startWatchingBriefly({waiting.string()}, std::chrono::milliseconds(100));
+    EXPECT_EQ(running.status, std::nullopt);
+    ASSERT_TRUE(running.timedOut) << "the gate below waits for the program";
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    std::ofstream(gate) << "go\n";
+    EXPECT_TRUE(tools.waitUntilRan("waiting"));
+    EXPECT_EQ(child_process::startWatchingBriefly({"/nonexistent/tool"}, generous).status,
+              std::nullopt);
 }
 
 } // namespace
