@@ -325,7 +325,8 @@ class PartialSieveP2 {
 public:
     PartialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t piY)
         : x_(x), y_(y), piY_(piY), root_(integerSquareRoot(x)), last_(std::max(x / (y + 1), root_)),
-          plan_(root_, last_),
+          // countUpTo needs every prime sieved: never the plan that tests survivors.
+          plan_(SievePlan::Way{integerSquareRoot(last_), false}),
           width_(std::clamp((last_ - root_) / tuning::kP2MinPieces + 1, tuning::kP2MinPieceWidth,
                             plan_.pieceWidth(plan_.segmentNumbers(), tuning::kCountPieceSegments *
                                                                          plan_.segmentNumbers()))),
