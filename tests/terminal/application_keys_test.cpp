@@ -6,13 +6,7 @@
 namespace quorvex {
 namespace {
 
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kLeft = "\x1b[D";
-constexpr const char* kHome = "\x1b[H";
-constexpr const char* kDelete = "\x1b[3~";
-constexpr const char* kBackspace = "\x7f";
-constexpr const char* kTab = "\t";
-constexpr const char* kEnter = "\r";
+using namespace keys;
 
 class ApplicationKeysTest : public LaunchedWindowTest {};
 

@@ -17,6 +17,19 @@
 
 namespace quorvex {
 
+// The bytes a terminal sends for the keys the application tests press.
+namespace keys {
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kLeft = "\x1b[D";
+constexpr const char* kHome = "\x1b[H";
+constexpr const char* kDelete = "\x1b[3~";
+constexpr const char* kBackspace = "\x7f";
+constexpr const char* kTab = "\t";
+constexpr const char* kEnter = "\r";
+constexpr const char* kEscape = "\x1b";
+constexpr const char* kCtrlU = "\x15";
+} // namespace keys
+
 // A toolkit window drawn as the event loop draws it, fed bytes as a terminal sends them.
 class DrawnWindowTest : public ::testing::Test {
 protected:

@@ -13,10 +13,7 @@
 namespace quorvex {
 namespace {
 
-constexpr const char* kTab = "\t";
-constexpr const char* kEnter = "\r";
-constexpr const char* kEscape = "\x1b";
-constexpr const char* kCtrlU = "\x15";
+using namespace keys;
 constexpr const char* kDocuments = "/home/user/Documents";
 constexpr const char* kSuggested = "/home/user/Documents/quorvex-check-91.txt";
 // The shared text, and the file it is written to: with a final line feed.
