@@ -8,8 +8,9 @@
 
 namespace quorvex::detail {
 
-BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime)
-    : segmentShift_(segmentShift), totalBytes_(totalBytes) {
+BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime,
+                         bool severalPerSegment)
+    : segmentShift_(segmentShift), severalPerSegment_(severalPerSegment), totalBytes_(totalBytes) {
     // A prime's next multiple lies at most 6 * prime / 30 + 1 bytes beyond the current one,
     // so the ring spans that many segments and one more, or the whole range if shorter.
     const std::uint64_t reach = ((maxPrime / 5 + 1) >> segmentShift) + 2;
@@ -48,38 +49,53 @@ BucketSieve::Block* BucketSieve::takeBlock() {
 }
 
 void BucketSieve::crossOff(std::uint64_t segment, std::uint8_t* bytes, std::size_t length) {
+    if (severalPerSegment_) {
+        crossOffBuckets<true>(segment, bytes, length);
+    } else {
+        crossOffBuckets<false>(segment, bytes, length);
+    }
+}
+
+// With kEveryMultiple, an entry crosses all its prime's multiples in the segment before it is
+// filed under a later one. Without, it crosses one, and a prime with another multiple in this
+// segment is filed under it again and crossed in the next pass: for primes that mostly hit a
+// segment once, that keeps the loop free of unpredictable branches.
+template <bool kEveryMultiple>
+void BucketSieve::crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, std::size_t length) {
     using wheel::kCrossing;
     const std::uint64_t first = segment << segmentShift_;
     const std::uint64_t localMask = (std::uint64_t{1} << segmentShift_) - 1;
     // Locals, since the stores into the segment might alias any member as far as the
     // compiler knows.
     const std::uint64_t totalBytes = totalBytes_;
-    Block* block = std::exchange(ring_[segment & ringMask_], nullptr);
-    while (block != nullptr) {
-        const Entry* const entries = block->entries;
-        const std::size_t count = block->count;
-        for (std::size_t k = 0; k < count; ++k) {
-            const Entry entry = entries[k];
-            const std::uint64_t quotient = entry.quotient;
-            std::uint64_t i = entry.packed >> 6;
-            unsigned wheel = entry.packed & 63; // 8 * residue index + cofactor index
-            // A prime of the buckets may still hit a segment more than once.
-            do {
-                bytes[i] &= kCrossing.keepMask[wheel];
-                i += quotient * wheel::kSteps[wheel & 7] + kCrossing.extraBytes[wheel];
-                wheel = (wheel & 56) | ((wheel + 1) & 7);
-            } while (i < length);
-            const std::uint64_t byte = first + i;
-            if (byte < totalBytes) {
-                push(byte >> segmentShift_,
-                     Entry{entry.quotient,
-                           static_cast<std::uint32_t>((byte & localMask) << 6 | wheel)});
+    const std::uint64_t slot = segment & ringMask_;
+    for (Block* block = std::exchange(ring_[slot], nullptr); block != nullptr;
+         block = std::exchange(ring_[slot], nullptr)) {
+        while (block != nullptr) {
+            const Entry* const entries = block->entries;
+            const std::size_t count = block->count;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Entry entry = entries[k];
+                const std::uint64_t quotient = entry.quotient;
+                std::uint64_t i = entry.packed >> 6;
+                unsigned wheel = entry.packed & 63; // 8 * residue index + cofactor index
+                do {
+                    bytes[i] &= kCrossing.keepMask[wheel];
+                    i += quotient * wheel::kSteps[wheel & 7] + kCrossing.extraBytes[wheel];
+                    wheel = (wheel & 56) | ((wheel + 1) & 7);
+                } while (kEveryMultiple && i < length);
+                const std::uint64_t byte = first + i;
+                if (byte < totalBytes) {
+                    push(byte >> segmentShift_,
+                         Entry{entry.quotient,
+                               static_cast<std::uint32_t>((byte & localMask) << 6 | wheel)});
+                }
             }
+            Block* const done = block;
+            block = block->next;
+            done->next = free_;
+            free_ = done;
         }
-        Block* const done = block;
-        block = block->next;
-        done->next = free_;
-        free_ = done;
     }
 }
 

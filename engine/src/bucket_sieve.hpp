@@ -21,8 +21,10 @@ namespace quorvex::detail {
 class BucketSieve {
 public:
     // Segments of 2^segmentShift bytes (30 numbers a byte) of a range of totalBytes bytes,
-    // with sieving primes up to maxPrime.
-    BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime);
+    // with sieving primes up to maxPrime; severalPerSegment when they mostly have several
+    // multiples in a segment.
+    BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime,
+                bool severalPerSegment);
 
     // Files a prime whose next multiple to cross off lies at global byte `byte`, at or after
     // the current segment, with wheel index `wheelIndex` of its cofactor.
@@ -66,8 +68,11 @@ private:
         head->entries[head->count++] = entry;
     }
     Block* takeBlock();
+    template <bool kEveryMultiple>
+    void crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, std::size_t length);
 
     unsigned segmentShift_;
+    bool severalPerSegment_;
     std::uint64_t totalBytes_; // multiples from this byte on lie outside the range
     std::uint64_t ringMask_;
     std::vector<Block*> ring_; // the chain of each coming segment, by segment & ringMask_

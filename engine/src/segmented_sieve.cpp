@@ -22,8 +22,8 @@ using wheel::kResidues;
 using wheel::kSteps;
 
 // Segments start as the AND of repeating patterns that already have the multiples of the
-// primes 7 to 97 crossed off; each group's pattern repeats after the product of its primes
-// (in bytes). The sieving primes proper start at 101.
+// primes 7 to 157 crossed off; each group's pattern repeats after the product of its primes
+// (in bytes). The sieving primes proper start at 163.
 template <std::uint32_t... Primes>
 struct PresievePattern {
     static constexpr std::size_t kLength = (std::size_t{1} * ... * Primes);
@@ -51,9 +51,17 @@ constexpr PresievePattern<61, 67> kPattern6;
 constexpr PresievePattern<71, 73> kPattern7;
 constexpr PresievePattern<79, 83> kPattern8;
 constexpr PresievePattern<89, 97> kPattern9;
-constexpr std::array<std::uint32_t, 23> kPresievePrimes{
-    7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89, 97, 0};
-constexpr std::uint32_t kFirstCrossingPrime = 101;
+constexpr PresievePattern<101, 103> kPattern10;
+constexpr PresievePattern<107, 109> kPattern11;
+constexpr PresievePattern<113, 127> kPattern12;
+constexpr PresievePattern<131, 137> kPattern13;
+constexpr PresievePattern<139, 149> kPattern14;
+constexpr PresievePattern<151, 157> kPattern15;
+constexpr std::array<std::uint32_t, 35> kPresievePrimes{
+    7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,  67,  71, 73,
+    79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 0};
+static_assert(kPresievePrimes[kPresievePrimes.size() - 2] == tuning::kLargestPresievedPrime);
+constexpr std::uint32_t kFirstCrossingPrime = 163;
 
 // Copies (or ANDs) the pattern into the segment, from the pattern byte of the segment's
 // first byte onwards, wrapping around.
@@ -354,8 +362,13 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const S
         segmentBytes_ = std::size_t{1} << segmentShift_;
         mediumLimit_ = static_cast<std::uint64_t>(tuning::kBucketPrimeFactor *
                                                   static_cast<double>(segmentBytes_));
+        sparseLimit_ = static_cast<std::uint64_t>(tuning::kSparsePrimeFactor *
+                                                  static_cast<double>(segmentBytes_));
         if (sieveLimit_ > mediumLimit_) {
-            buckets_.emplace(segmentShift_, totalBytes_, sieveLimit_);
+            buckets_.emplace(segmentShift_, totalBytes_, std::min(sieveLimit_, sparseLimit_), true);
+        }
+        if (sieveLimit_ > sparseLimit_) {
+            sparseBuckets_.emplace(segmentShift_, totalBytes_, sieveLimit_, false);
         }
     }
     segment_.assign(segmentBytes_ + 8, 0);
@@ -390,8 +403,14 @@ void SegmentedSieve::fileSievingPrime(std::uint32_t prime, std::uint64_t first,
     }
     if (prime <= mediumLimit_) {
         sievingPrimes_[placed->residueIndex].push_back(*placed);
-    } else {
+        // The primes come in ascending order, so each list starts with its chunked ones.
+        if (prime <= tuning::kChunkedPrimeLimit) {
+            ++chunkedCounts_[placed->residueIndex];
+        }
+    } else if (prime <= sparseLimit_) {
         buckets_->add(prime, placed->offset, placed->wheelIndex);
+    } else {
+        sparseBuckets_->add(prime, placed->offset, placed->wheelIndex);
     }
 }
 
@@ -452,8 +471,10 @@ bool SegmentedSieve::sieveNext() {
     }
     fillFromPattern(segmentLength_);
     crossOffWalking(segmentLength_);
-    if (buckets_) {
-        buckets_->crossOff(segmentStart_ >> segmentShift_, segment_.data(), segmentLength_);
+    for (auto* const buckets : {&buckets_, &sparseBuckets_}) {
+        if (*buckets) {
+            (*buckets)->crossOff(segmentStart_ >> segmentShift_, segment_.data(), segmentLength_);
+        }
     }
     if (streamed_) {
         crossOffStreamed(segmentLength_);
@@ -465,16 +486,28 @@ bool SegmentedSieve::sieveNext() {
 void SegmentedSieve::fillFromPattern(std::size_t length) {
     std::uint8_t* const bytes = segment_.data();
     const std::uint64_t first = base_ / 30 + segmentStart_;
-    applyPattern<true>(bytes, length, first, kPattern0);
-    applyPattern<false>(bytes, length, first, kPattern1);
-    applyPattern<false>(bytes, length, first, kPattern2);
-    applyPattern<false>(bytes, length, first, kPattern3);
-    applyPattern<false>(bytes, length, first, kPattern4);
-    applyPattern<false>(bytes, length, first, kPattern5);
-    applyPattern<false>(bytes, length, first, kPattern6);
-    applyPattern<false>(bytes, length, first, kPattern7);
-    applyPattern<false>(bytes, length, first, kPattern8);
-    applyPattern<false>(bytes, length, first, kPattern9);
+    // Chunk by chunk, so that each chunk stays in L1 while all the patterns pass over it.
+    for (std::size_t from = 0; from < length; from += tuning::kChunkBytes) {
+        std::uint8_t* const chunk = bytes + from;
+        const std::size_t size = std::min(length - from, tuning::kChunkBytes);
+        const std::uint64_t chunkFirst = first + from;
+        applyPattern<true>(chunk, size, chunkFirst, kPattern0);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern1);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern2);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern3);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern4);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern5);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern6);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern7);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern8);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern9);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern10);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern11);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern12);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern13);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern14);
+        applyPattern<false>(chunk, size, chunkFirst, kPattern15);
+    }
     std::memset(bytes + length, 0, segment_.size() - length);
     // The patterns crossed off the pre-sieved primes themselves; put them back.
     for (std::size_t i = 0; kPresievePrimes[i] != 0; ++i) {
@@ -508,15 +541,27 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
     }
 }
 
+// The small primes cross each L1-sized chunk of the segment in turn, so that the chunk
+// stays in L1 while they hit it many times; the others walk the whole segment at once.
 void SegmentedSieve::crossOffWalking(std::size_t length) {
     std::uint8_t* const bytes = segment_.data();
-    [&]<std::size_t... A>(std::index_sequence<A...>) {
-        ((std::ranges::for_each(
-             sievingPrimes_[A],
-             [&](SievingPrime& p) { crossOffPrime<A>(bytes, length, segmentStart_, p); })),
-         ...);
+    const auto crossOff = [&](std::size_t from, std::size_t to, bool chunked) {
+        [&]<std::size_t... A>(std::index_sequence<A...>) {
+            ((std::ranges::for_each(
+                 chunked ? std::span(sievingPrimes_[A]).first(chunkedCounts_[A])
+                         : std::span(sievingPrimes_[A]).subspan(chunkedCounts_[A]),
+                 [&](SievingPrime& p) {
+                     crossOffPrime<A>(bytes + from, to - from, segmentStart_ + from, p);
+                 })),
+             ...);
+        }
+        (std::make_index_sequence<8>());
+    };
+    constexpr std::size_t kChunk = tuning::kChunkBytes;
+    for (std::size_t from = 0; from < length; from += kChunk) {
+        crossOff(from, std::min(length, from + kChunk), true);
     }
-    (std::make_index_sequence<8>());
+    crossOff(0, length, false);
 }
 
 void SegmentedSieve::crossOffOne(std::size_t length, SievingPrime& p) {

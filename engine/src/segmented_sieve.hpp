@@ -2,7 +2,7 @@
 
 // A segmented sieve of Eratosthenes over the numbers coprime to 30 in [lower, upper],
 // lower >= 7. Each byte holds the 8 such numbers of 30 consecutive ones. Segments start
-// from pre-sieved patterns for the primes 7 to 97; the other sieving primes cross off their
+// from pre-sieved patterns for the primes 7 to 157; the other sieving primes cross off their
 // multiples along the wheel, split by size: those with several multiples in a segment walk
 // every segment, the larger ones wait in buckets for the segments they hit. The sieving
 // primes are made segment by segment as the sieve climbs, up to sqrt(upper) and without
@@ -123,11 +123,16 @@ private:
     // The sieving primes that walk every segment, by the wheel index of their residue, so
     // that each list runs one specialised loop.
     std::array<std::vector<SievingPrime>, 8> sievingPrimes_;
-    std::optional<BucketSieve> buckets_;
-    std::unique_ptr<SievingPrimeSource> source_; // the kept sieving primes not yet placed
-    std::span<const std::uint32_t> pending_;     // made but not yet placed
-    std::vector<std::uint8_t> segment_;          // padded with zero bytes to whole words
-    std::unique_ptr<std::uint64_t[]> scratch_;   // survivors to test, when counting
+    // How many at the start of each list are small enough to cross chunk by chunk.
+    std::array<std::size_t, 8> chunkedCounts_{};
+    std::uint64_t sparseLimit_ = ~std::uint64_t{0}; // sieving primes above it hit a segment
+                                                    // about once or less
+    std::optional<BucketSieve> buckets_;            // the others above mediumLimit_
+    std::optional<BucketSieve> sparseBuckets_;      // those above sparseLimit_
+    std::unique_ptr<SievingPrimeSource> source_;    // the kept sieving primes not yet placed
+    std::span<const std::uint32_t> pending_;        // made but not yet placed
+    std::vector<std::uint8_t> segment_;             // padded with zero bytes to whole words
+    std::unique_ptr<std::uint64_t[]> scratch_;      // survivors to test, when counting
 };
 
 } // namespace quorvex::detail

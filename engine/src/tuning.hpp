@@ -34,13 +34,27 @@ inline constexpr std::uint64_t kEcmMaxCurves = 300;
 // L2 cache (its L1 holds 48 KiB), so that the segment stays in L2 while the sieving primes
 // and buckets stream through. Measured on windows of 10^8 from 10^12 to 10^16: 2^19 beat
 // 2^18 by up to a sixth at 10^12 (half the walks of the primes that walk every segment) and
-// 2^20 (all of L2) was slower; crossing the small primes off in L1-sized chunks was slower
-// too (the calls per chunk cost more than the cache saves). Sieving primes up to
-// kBucketPrimeFactor times the segment's bytes have 16 multiples or more in every segment
-// and walk every segment; larger ones wait in buckets for the segments they hit (0.25 to
-// 0.5 measured a few per cent faster than 1 to 4).
+// 2^20 (all of L2) was slower.
 inline constexpr unsigned kSegmentShift = 19;
+// Segments start from patterns that have the multiples of the primes up to this one crossed
+// off; one more pattern costs far less than the crossings of its primes (a fifth faster at
+// 10^10, a few per cent at 10^12).
+inline constexpr std::uint32_t kLargestPresievedPrime = 157;
+// Sieving primes up to kChunkedPrimeLimit hit a segment so often that they cross it in
+// chunks of kChunkBytes (within L1), each chunk by all of them in turn; each has 40
+// multiples or more in a chunk, so the calls per chunk cost little.
+inline constexpr std::size_t kChunkBytes = std::size_t{1} << 15;
+inline constexpr std::uint64_t kChunkedPrimeLimit = kChunkBytes / 5;
+// Sieving primes up to kBucketPrimeFactor times the segment's bytes have 16 multiples or
+// more in every segment and walk every segment; larger ones wait in buckets for the
+// segments they hit (0.25 to 0.5 measured a few per cent faster than 1 to 4). Those above
+// kSparsePrimeFactor times the segment's bytes have two multiples in a segment or fewer:
+// each of their entries crosses one multiple and is filed again, which keeps the loop free
+// of unpredictable branches (8 % faster at 10^14); the others cross all of a segment's
+// multiples at once (the other way round was 9 % slower at 10^12). Factors 2 and 8 measured
+// a few per cent slower than 4.
 inline constexpr double kBucketPrimeFactor = 0.5;
+inline constexpr double kSparsePrimeFactor = 4;
 
 // Several threads: a range is cut into pieces that the threads take in turn. A counted piece
 // spans this many segments; a streamed one, which waits in memory for its turn, at least

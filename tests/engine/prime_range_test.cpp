@@ -48,22 +48,25 @@ TEST_P(RangeTable, ListsCountsAndVisits) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, RangeTable,
-    testing::Values(RangeCase{1, 10, {1, 2, 3, 5, 7}}, RangeCase{0, 10, {1, 2, 3, 5, 7}},
-                    RangeCase{0, 0, {}}, RangeCase{0, 1, {1}}, RangeCase{1, 1, {1}},
-                    RangeCase{2, 2, {2}}, RangeCase{4, 4, {}}, RangeCase{24, 28, {}},
-                    RangeCase{90, 100, {97}}, RangeCase{7, 11, {7, 11}}, RangeCase{5, 7, {5, 7}},
-                    RangeCase{6, 6, {}}, RangeCase{29, 31, {29, 31}},
-                    RangeCase{kLargestPrime, kHighestNumber, {kLargestPrime}},
-                    RangeCase{kHighestNumber, kHighestNumber, {}},
-                    RangeCase{kHighestNumber - 1000,
-                              kHighestNumber,
-                              {kHighestNumber - 944, kHighestNumber - 934, kHighestNumber - 898,
-                               kHighestNumber - 896, kHighestNumber - 844, kHighestNumber - 842,
-                               kHighestNumber - 824, kHighestNumber - 742, kHighestNumber - 502,
-                               kHighestNumber - 452, kHighestNumber - 424, kHighestNumber - 362,
-                               kHighestNumber - 352, kHighestNumber - 322, kHighestNumber - 278,
-                               kHighestNumber - 256, kHighestNumber - 188, kHighestNumber - 178,
-                               kHighestNumber - 94,  kHighestNumber - 82,  kHighestNumber - 58}}));
+    testing::Values(
+        RangeCase{1, 10, {1, 2, 3, 5, 7}}, RangeCase{0, 10, {1, 2, 3, 5, 7}}, RangeCase{0, 0, {}},
+        RangeCase{0, 1, {1}}, RangeCase{1, 1, {1}}, RangeCase{2, 2, {2}}, RangeCase{4, 4, {}},
+        RangeCase{24, 28, {}}, RangeCase{90, 100, {97}}, RangeCase{7, 11, {7, 11}},
+        RangeCase{5, 7, {5, 7}},
+        // The primes of the segments' starting patterns, and the first after them.
+        RangeCase{100, 170, {101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163, 167}},
+        RangeCase{6, 6, {}}, RangeCase{29, 31, {29, 31}},
+        RangeCase{kLargestPrime, kHighestNumber, {kLargestPrime}},
+        RangeCase{kHighestNumber, kHighestNumber, {}},
+        RangeCase{kHighestNumber - 1000,
+                  kHighestNumber,
+                  {kHighestNumber - 944, kHighestNumber - 934, kHighestNumber - 898,
+                   kHighestNumber - 896, kHighestNumber - 844, kHighestNumber - 842,
+                   kHighestNumber - 824, kHighestNumber - 742, kHighestNumber - 502,
+                   kHighestNumber - 452, kHighestNumber - 424, kHighestNumber - 362,
+                   kHighestNumber - 352, kHighestNumber - 322, kHighestNumber - 278,
+                   kHighestNumber - 256, kHighestNumber - 188, kHighestNumber - 178,
+                   kHighestNumber - 94,  kHighestNumber - 82,  kHighestNumber - 58}}));
 
 TEST(PrimeRange, WindowBelowTwoToTheSixtyFourAgreesWithTheTest) {
     const Number lower = kHighestNumber - 1'000'000 + 1;

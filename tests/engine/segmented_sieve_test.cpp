@@ -78,40 +78,56 @@ TEST(SegmentedSieve, EveryWayAgreesWithTheTestAtEveryHeight) {
 
 // A prime from the buckets whose multiple is the first or the last number of a segment, or
 // whose square (where its crossing starts) is: the primes around that edge are still right.
+// Both kinds of bucket prime: one with several multiples in a segment, and one above the
+// sparse limit that crosses one multiple at a time.
 TEST(SegmentedSieve, BucketPrimesHittingASegmentEdge) {
-    const std::uint64_t segmentNumbers = std::uint64_t{30} << tuning::kSegmentShift;
-    const std::uint64_t prime = 1'000'003; // far above the primes that walk every segment
-    ASSERT_GT(prime, tuning::kBucketPrimeFactor * static_cast<double>(segmentNumbers / 30));
-    // Multiples n of the prime; each sieve starts at a multiple of 30 so that n is the first
-    // number of its second segment (n = 1 mod 30) or the last of its first (n = 29 mod 30).
-    List multiples;
-    for (std::uint64_t cofactor = prime + 1; multiples.size() < 4; ++cofactor) {
-        const std::uint64_t n = prime * cofactor;
-        if (n % 30 == 1 || n % 30 == 29) {
-            multiples.push_back(n);
+    const std::uint64_t segmentBytes = std::uint64_t{1} << tuning::kSegmentShift;
+    const std::uint64_t segmentNumbers = 30 * segmentBytes;
+    const auto firstPrimeAbove = [](double bound) {
+        auto n = static_cast<std::uint64_t>(bound) + 1;
+        while (!isPrimeNumber(n)) {
+            ++n;
         }
-    }
-    // A prime whose square, where its crossing off starts, is the first number of a segment.
-    std::uint64_t late = prime + 2;
-    while (!isPrimeNumber(late) || late * late % 30 != 1) {
-        late += 2;
-    }
-    multiples.push_back(late * late);
-    for (const std::uint64_t n : multiples) {
-        const std::uint64_t edge = n % 30 == 1 ? n - 1 : n + 1; // where the segments meet
-        const std::uint64_t lower = edge - segmentNumbers;
-        const std::uint64_t upper = edge + 2 * segmentNumbers;
-        const List primes = sieve(lower, upper, planFor(kKept, upper));
-        const List near(std::lower_bound(primes.begin(), primes.end(), edge - 3000),
-                        std::upper_bound(primes.begin(), primes.end(), edge + 3000));
-        ASSERT_EQ(near, listByTest(edge - 3000, edge + 3000)) << n;
-        // Away from the edge, against segments that meet elsewhere.
-        ASSERT_EQ(primes, sieve(lower, upper, planFor(kStreamed, upper))) << n;
+        return n;
+    };
+    const auto segmentBytesAsDouble = static_cast<double>(segmentBytes);
+    for (const std::uint64_t prime :
+         {firstPrimeAbove(2 * tuning::kBucketPrimeFactor * segmentBytesAsDouble),
+          firstPrimeAbove(tuning::kSparsePrimeFactor * segmentBytesAsDouble)}) {
+        // Multiples n of the prime; each sieve starts at a multiple of 30 so that n is the
+        // first number of its second segment (n = 1 mod 30) or the last of its first
+        // (n = 29 mod 30).
+        List multiples;
+        for (std::uint64_t cofactor = prime + 1; multiples.size() < 4; ++cofactor) {
+            const std::uint64_t n = prime * cofactor;
+            if (n % 30 == 1 || n % 30 == 29) {
+                multiples.push_back(n);
+            }
+        }
+        // A prime whose square, where its crossing off starts, is the first number of a
+        // segment.
+        std::uint64_t late = prime + 2;
+        while (!isPrimeNumber(late) || late * late % 30 != 1) {
+            late += 2;
+        }
+        multiples.push_back(late * late);
+        for (const std::uint64_t n : multiples) {
+            const std::uint64_t edge = n % 30 == 1 ? n - 1 : n + 1; // where the segments meet
+            const std::uint64_t lower = edge - segmentNumbers;
+            const std::uint64_t upper = edge + 2 * segmentNumbers;
+            const List primes = sieve(lower, upper, planFor(kKept, upper));
+            const List near(std::lower_bound(primes.begin(), primes.end(), edge - 3000),
+                            std::upper_bound(primes.begin(), primes.end(), edge + 3000));
+            ASSERT_EQ(near, listByTest(edge - 3000, edge + 3000)) << prime << " " << n;
+            // Away from the edge, against segments that meet elsewhere.
+            ASSERT_EQ(primes, sieve(lower, upper, planFor(kStreamed, upper))) << prime << " " << n;
+        }
     }
 }
 
 // Many segments with sieving primes far larger than a segment: the buckets' ring wraps
-// around several times, and the end of the range cuts a segment short.
+// around several times, primes just above the sparse limit hit a segment twice, and the end
+// of the range cuts a segment short.
 TEST(SegmentedSieve, KeptAndStreamedAgreeOverManySegments) {
     const std::uint64_t lower = 100'000'000'000'017ULL;
     const std::uint64_t upper = lower + 150'000'000;
