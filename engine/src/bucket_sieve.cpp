@@ -15,7 +15,7 @@ BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::u
     // so the ring spans that many segments and one more, or the whole range if shorter.
     const std::uint64_t reach = ((maxPrime / 5 + 1) >> segmentShift) + 2;
     ringMask_ = std::bit_ceil(std::min(reach, ((totalBytes - 1) >> segmentShift) + 1)) - 1;
-    ring_.assign(ringMask_ + 1, nullptr);
+    ends_.assign(ringMask_ + 1, nullptr);
 }
 
 namespace {
@@ -39,13 +39,22 @@ BucketSieve::Block* BucketSieve::takeBlock() {
         slabs_.emplace_back(slab);
         // Only advice: without huge pages the blocks serve all the same.
         (void)madvise(slab, kSlabBytes, MADV_HUGEPAGE);
-        auto* const blocks = static_cast<Block*>(slab);
-        for (std::size_t i = 0; i < kSlabBytes / sizeof(Block); ++i) {
-            blocks[i].next = free_;
-            free_ = &blocks[i];
+        const auto start = reinterpret_cast<std::uintptr_t>(slab);
+        const std::uintptr_t end = start + kSlabBytes;
+        for (std::uintptr_t block = (start + kBlockBytes - 1) & ~(kBlockBytes - 1);
+             block + kBlockBytes <= end; block += kBlockBytes) {
+            reinterpret_cast<Block*>(block)->next = free_;
+            free_ = reinterpret_cast<Block*>(block);
         }
     }
     return std::exchange(free_, free_->next);
+}
+
+BucketSieve::Entry* BucketSieve::startBlock(Entry* end) {
+    static_assert(sizeof(Block) == kBlockBytes);
+    Block* const block = takeBlock();
+    block->next = end == nullptr ? nullptr : blockOf(end - 1);
+    return block->entries;
 }
 
 void BucketSieve::crossOff(std::uint64_t segment, std::uint8_t* bytes, std::size_t length) {
@@ -68,17 +77,20 @@ void BucketSieve::crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, st
     // Locals, since the stores into the segment might alias any member as far as the
     // compiler knows.
     const std::uint64_t totalBytes = totalBytes_;
-    const std::uint64_t slot = segment & ringMask_;
-    for (Block* block = std::exchange(ring_[slot], nullptr); block != nullptr;
-         block = std::exchange(ring_[slot], nullptr)) {
+    const unsigned shift = segmentShift_;
+    const std::uint64_t ringMask = ringMask_;
+    Entry** const ends = ends_.data();
+    const std::uint64_t slot = segment & ringMask;
+    for (Entry* end = std::exchange(ends[slot], nullptr); end != nullptr;
+         end = std::exchange(ends[slot], nullptr)) {
+        // The newest block up to `end`, then the older ones, which are full.
+        Block* block = blockOf(end - 1);
+        const Entry* stop = end;
         while (block != nullptr) {
-            const Entry* const entries = block->entries;
-            const std::size_t count = block->count;
-            for (std::size_t k = 0; k < count; ++k) {
-                const Entry entry = entries[k];
-                const std::uint64_t quotient = entry.quotient;
-                std::uint64_t i = entry.packed >> 6;
-                unsigned wheel = entry.packed & 63; // 8 * residue index + cofactor index
+            for (const Entry* entry = block->entries; entry != stop; ++entry) {
+                const std::uint64_t quotient = entry->quotient;
+                std::uint64_t i = entry->packed >> 6;
+                unsigned wheel = entry->packed & 63; // 8 * residue index + cofactor index
                 do {
                     bytes[i] &= kCrossing.keepMask[wheel];
                     i += quotient * wheel::kSteps[wheel & 7] + kCrossing.extraBytes[wheel];
@@ -86,13 +98,14 @@ void BucketSieve::crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, st
                 } while (kEveryMultiple && i < length);
                 const std::uint64_t byte = first + i;
                 if (byte < totalBytes) {
-                    push(byte >> segmentShift_,
-                         Entry{entry.quotient,
+                    push(ends[(byte >> shift) & ringMask],
+                         Entry{entry->quotient,
                                static_cast<std::uint32_t>((byte & localMask) << 6 | wheel)});
                 }
             }
             Block* const done = block;
             block = block->next;
+            stop = block == nullptr ? nullptr : block->entries + kBlockEntries;
             done->next = free_;
             free_ = done;
         }

@@ -32,7 +32,7 @@ public:
         if (byte < totalBytes_) {
             const std::uint64_t local = byte & ((std::uint64_t{1} << segmentShift_) - 1);
             const unsigned residueIndex = wheel::kIndexOf[prime % 30];
-            push(byte >> segmentShift_,
+            push(ends_[(byte >> segmentShift_) & ringMask_],
                  Entry{prime / 30,
                        static_cast<std::uint32_t>(local << 6 | residueIndex << 3 | wheelIndex)});
         }
@@ -50,23 +50,29 @@ private:
         std::uint32_t quotient;
         std::uint32_t packed; // byte << 6 | residueIndex << 3 | wheelIndex
     };
-    static constexpr std::size_t kBlockEntries = 1024;
+    // Blocks of 8 KiB, aligned to their size: the end of a bucket's newest block tells by its
+    // address alone when the block is full, and which block it is.
+    static constexpr std::size_t kBlockBytes = 8192;
+    static constexpr std::size_t kBlockEntries = (kBlockBytes - sizeof(void*)) / sizeof(Entry);
     struct Block {
-        Block* next;
-        std::size_t count;
+        Block* next; // the older, full block of the same bucket
         Entry entries[kBlockEntries];
     };
-
-    void push(std::uint64_t segment, Entry entry) {
-        Block*& head = ring_[segment & ringMask_];
-        if (head == nullptr || head->count == kBlockEntries) {
-            Block* const block = takeBlock();
-            block->next = head;
-            block->count = 0;
-            head = block;
-        }
-        head->entries[head->count++] = entry;
+    static Block* blockOf(const Entry* entry) {
+        return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(entry) &
+                                        ~(kBlockBytes - 1));
     }
+
+    // Files an entry in the bucket whose newest block ends at `end`.
+    void push(Entry*& end, Entry entry) {
+        // An empty bucket (null) or a full newest block (its end is the next block's start).
+        if ((reinterpret_cast<std::uintptr_t>(end) & (kBlockBytes - 1)) == 0) [[unlikely]] {
+            end = startBlock(end);
+        }
+        *end++ = entry;
+    }
+    // A new newest block for the bucket that ends at `end`; its first entry.
+    Entry* startBlock(Entry* end);
     Block* takeBlock();
     template <bool kEveryMultiple>
     void crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, std::size_t length);
@@ -75,7 +81,9 @@ private:
     bool severalPerSegment_;
     std::uint64_t totalBytes_; // multiples from this byte on lie outside the range
     std::uint64_t ringMask_;
-    std::vector<Block*> ring_; // the chain of each coming segment, by segment & ringMask_
+    // The end of the newest block of each coming segment's bucket (null when empty), by
+    // segment & ringMask_.
+    std::vector<Entry*> ends_;
     struct FreeSlab {
         void operator()(void* slab) const noexcept;
     };
