@@ -221,39 +221,43 @@ std::uint64_t cofactorAtOrAbove(std::uint64_t n, double nAsDouble, std::uint32_t
     return quotient + (remainder != 0 ? 1 : 0);
 }
 
-// The distance from n up to the next multiple of each prime (primes from 2^16 up), with the
-// quotient found as in cofactorAtOrAbove, for a whole batch at once so that it runs in vector
-// registers. Most large sieving primes have no multiple in a narrow range; this tells them
-// apart for a fraction of the cost of placing them.
-QUORVEX_WIDE_VECTOR_CLONES void distancesToMultiples(const std::uint32_t* primes, std::size_t count,
-                                                     std::uint64_t n, double nAsDouble,
-                                                     std::uint32_t* distances) {
+// The least cofactor c with c * prime >= n for each prime (primes from 2^16 up), found as in
+// cofactorAtOrAbove, for a whole batch at once so that it runs in vector registers. Most
+// large sieving primes have no multiple in a narrow range; this tells them apart for a
+// fraction of the cost of placing them, and places the others without a division each.
+QUORVEX_WIDE_VECTOR_CLONES void cofactorsAtOrAbove(const std::uint32_t* primes, std::size_t count,
+                                                   std::uint64_t n, double nAsDouble,
+                                                   std::uint64_t* cofactors) {
     constexpr double kBelow = 1 - 0x1p-50;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint64_t prime = primes[i];
-        const auto quotient = static_cast<std::uint64_t>(
+        auto quotient = static_cast<std::uint64_t>(
             static_cast<std::int64_t>(nAsDouble / static_cast<double>(prime) * kBelow));
         std::uint64_t remainder = n - quotient * prime;
-        remainder -= remainder >= prime ? prime : 0;
-        distances[i] = static_cast<std::uint32_t>(remainder == 0 ? 0 : prime - remainder);
+        const bool under = remainder >= prime;
+        quotient += under ? 1 : 0;
+        remainder -= under ? prime : 0;
+        cofactors[i] = quotient + (remainder != 0 ? 1 : 0);
     }
 }
 
-// Calls use(prime) for each of the primes (from 2^16 up) that has a multiple in
-// [first, upper], in order.
+// Calls use(prime, cofactor) for each of the primes (from 2^16 up) that has a multiple in
+// [first, upper], in order, with the least cofactor whose multiple is at or above first.
 template <typename Use>
 void forEachPrimeWithAMultiple(std::span<const std::uint32_t> primes, std::uint64_t first,
                                std::uint64_t upper, Use use) {
     constexpr std::size_t kChunk = 1024;
-    std::array<std::uint32_t, kChunk> distances;
+    std::array<std::uint64_t, kChunk> cofactors;
     const auto firstAsDouble = static_cast<double>(first);
     const std::uint64_t span = upper - first;
     while (!primes.empty()) {
         const std::size_t count = std::min(kChunk, primes.size());
-        distancesToMultiples(primes.data(), count, first, firstAsDouble, distances.data());
+        cofactorsAtOrAbove(primes.data(), count, first, firstAsDouble, cofactors.data());
         for (std::size_t i = 0; i < count; ++i) {
-            if (distances[i] <= span) {
-                use(primes[i]);
+            // The multiple is below first + prime, so the distance is exact even where the
+            // product wraps past 2^64 (it then exceeds the span, as the multiple does upper).
+            if (primes[i] * cofactors[i] - first <= span) {
+                use(primes[i], cofactors[i]);
             }
         }
         primes = primes.subspan(count);
@@ -390,14 +394,13 @@ void SegmentedSieve::addTablePrimes() {
             break; // as are all after it
         }
         if (p.prime >= kFirstCrossingPrime) {
-            fileSievingPrime(p.prime, first, firstAsDouble);
+            fileSievingPrime(p.prime, cofactorAtOrAbove(first, firstAsDouble, p.prime));
         }
     }
 }
 
-void SegmentedSieve::fileSievingPrime(std::uint32_t prime, std::uint64_t first,
-                                      double firstAsDouble) {
-    const auto placed = placeSievingPrime(prime, first, firstAsDouble);
+void SegmentedSieve::fileSievingPrime(std::uint32_t prime, std::uint64_t cofactor) {
+    const auto placed = placeSievingPrime(prime, cofactor);
     if (!placed) {
         return;
     }
@@ -417,13 +420,13 @@ void SegmentedSieve::fileSievingPrime(std::uint32_t prime, std::uint64_t first,
 // Places the made sieving primes up to `limit` that are not placed yet.
 void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
     const std::uint64_t first = segmentFirst();
-    const auto firstAsDouble = static_cast<double>(first);
     for (;;) {
         const auto end = std::upper_bound(pending_.begin(), pending_.end(), limit);
         const auto count = static_cast<std::size_t>(end - pending_.begin());
-        forEachPrimeWithAMultiple(pending_.first(count), first, upper_, [&](std::uint32_t prime) {
-            fileSievingPrime(prime, first, firstAsDouble);
-        });
+        forEachPrimeWithAMultiple(pending_.first(count), first, upper_,
+                                  [&](std::uint32_t prime, std::uint64_t cofactor) {
+                                      fileSievingPrime(prime, cofactor);
+                                  });
         pending_ = pending_.subspan(count);
         if (!pending_.empty()) {
             return;
@@ -437,16 +440,13 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
 }
 
 std::optional<SegmentedSieve::SievingPrime>
-SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t first,
-                                  double firstAsDouble) const {
-    const std::uint64_t square = std::uint64_t{prime} * prime;
-    if (square > upper_) {
+SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t leastCofactor) const {
+    if (std::uint64_t{prime} * prime > upper_) {
         return std::nullopt;
     }
-    // The first multiple at or above the segment's first number whose cofactor is coprime
-    // to 30; smaller cofactors were crossed off by smaller primes.
-    std::uint64_t cofactor =
-        square >= first ? prime : cofactorAtOrAbove(first, firstAsDouble, prime);
+    // The first multiple from there on whose cofactor is coprime to 30 and at least the
+    // prime; smaller cofactors were crossed off by smaller primes.
+    std::uint64_t cofactor = std::max<std::uint64_t>(leastCofactor, prime);
     cofactor += wheel::kDistanceUp[cofactor % 30];
     const DoubleWord multiple = DoubleWord{prime} * cofactor;
     if (multiple > upper_) {
@@ -529,15 +529,14 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
     if (limit < tuning::kSmallPrimeBound) {
         return;
     }
-    const std::uint64_t first = segmentFirst();
-    const auto firstAsDouble = static_cast<double>(first);
     SievingPrimeSource source(tuning::kSmallPrimeBound, limit);
     for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
-        forEachPrimeWithAMultiple(batch, first, upper_, [&](std::uint32_t prime) {
-            if (auto placed = placeSievingPrime(prime, first, firstAsDouble)) {
-                crossOffOne(length, *placed);
-            }
-        });
+        forEachPrimeWithAMultiple(batch, segmentFirst(), upper_,
+                                  [&](std::uint32_t prime, std::uint64_t cofactor) {
+                                      if (auto placed = placeSievingPrime(prime, cofactor)) {
+                                          crossOffOne(length, *placed);
+                                      }
+                                  });
     }
 }
 

@@ -92,12 +92,14 @@ public:
 private:
     void addTablePrimes();
     void addMadePrimes(std::uint64_t limit);
-    // Places a sieving prime at `first`, the current segment's first number, and files it
-    // with the primes that walk every segment or in the buckets.
-    void fileSievingPrime(std::uint32_t prime, std::uint64_t first, double firstAsDouble);
-    // The prime with its first multiple at or above `first` that needs crossing off, if any.
-    std::optional<SievingPrime> placeSievingPrime(std::uint32_t prime, std::uint64_t first,
-                                                  double firstAsDouble) const;
+    // Places a sieving prime at the current segment's first number (leastCofactor as for
+    // placeSievingPrime) and files it with the primes that walk every segment or in the
+    // buckets.
+    void fileSievingPrime(std::uint32_t prime, std::uint64_t leastCofactor);
+    // The prime with its first multiple to cross off, if any, from the least cofactor whose
+    // multiple is at or above the current segment's first number.
+    std::optional<SievingPrime> placeSievingPrime(std::uint32_t prime,
+                                                  std::uint64_t leastCofactor) const;
     void crossOffOne(std::size_t length, SievingPrime& p);
     void crossOffWalking(std::size_t length);
     void crossOffStreamed(std::size_t length);
