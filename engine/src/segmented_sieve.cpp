@@ -248,17 +248,23 @@ void forEachPrimeWithAMultiple(std::span<const std::uint32_t> primes, std::uint6
                                std::uint64_t upper, Use use) {
     constexpr std::size_t kChunk = 1024;
     std::array<std::uint64_t, kChunk> cofactors;
+    std::array<std::uint16_t, kChunk> kept;
     const auto firstAsDouble = static_cast<double>(first);
     const std::uint64_t span = upper - first;
     while (!primes.empty()) {
         const std::size_t count = std::min(kChunk, primes.size());
         cofactorsAtOrAbove(primes.data(), count, first, firstAsDouble, cofactors.data());
+        // Without a branch: whether a large prime has a multiple in a narrow range is a coin
+        // toss that a branch would mispredict.
+        std::size_t keptCount = 0;
         for (std::size_t i = 0; i < count; ++i) {
+            kept[keptCount] = static_cast<std::uint16_t>(i);
             // The multiple is below first + prime, so the distance is exact even where the
             // product wraps past 2^64 (it then exceeds the span, as the multiple does upper).
-            if (primes[i] * cofactors[i] - first <= span) {
-                use(primes[i], cofactors[i]);
-            }
+            keptCount += primes[i] * cofactors[i] - first <= span ? 1 : 0;
+        }
+        for (std::size_t k = 0; k < keptCount; ++k) {
+            use(primes[kept[k]], cofactors[kept[k]]);
         }
         primes = primes.subspan(count);
     }
