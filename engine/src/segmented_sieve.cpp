@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace quorvex::detail {
@@ -57,6 +58,9 @@ constexpr PresievePattern<113, 127> kPattern12;
 constexpr PresievePattern<131, 137> kPattern13;
 constexpr PresievePattern<139, 149> kPattern14;
 constexpr PresievePattern<151, 157> kPattern15;
+constexpr auto kPatterns = std::tie(
+    kPattern0, kPattern1, kPattern2, kPattern3, kPattern4, kPattern5, kPattern6, kPattern7,
+    kPattern8, kPattern9, kPattern10, kPattern11, kPattern12, kPattern13, kPattern14, kPattern15);
 constexpr std::array<std::uint32_t, 35> kPresievePrimes{
     7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,  67,  71, 73,
     79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 0};
@@ -497,22 +501,12 @@ void SegmentedSieve::fillFromPattern(std::size_t length) {
         std::uint8_t* const chunk = bytes + from;
         const std::size_t size = std::min(length - from, tuning::kChunkBytes);
         const std::uint64_t chunkFirst = first + from;
-        applyPattern<true>(chunk, size, chunkFirst, kPattern0);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern1);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern2);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern3);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern4);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern5);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern6);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern7);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern8);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern9);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern10);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern11);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern12);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern13);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern14);
-        applyPattern<false>(chunk, size, chunkFirst, kPattern15);
+        std::apply(
+            [&](const auto& head, const auto&... rest) {
+                applyPattern<true>(chunk, size, chunkFirst, head);
+                (applyPattern<false>(chunk, size, chunkFirst, rest), ...);
+            },
+            kPatterns);
     }
     std::memset(bytes + length, 0, segment_.size() - length);
     // The patterns crossed off the pre-sieved primes themselves; put them back.
