@@ -30,12 +30,15 @@ struct PresievePattern {
     static constexpr std::size_t kLength = (std::size_t{1} * ... * Primes);
     std::array<std::uint8_t, kLength> bytes{};
 
+    // Every bit set, then the odd multiples of each prime cleared: few enough steps for the
+    // compiler to evaluate even the largest patterns.
     constexpr PresievePattern() {
-        for (std::size_t i = 0; i < kLength; ++i) {
-            for (std::size_t j = 0; j < 8; ++j) {
-                const std::size_t n = 30 * i + kResidues[j];
-                if (((n % Primes != 0) && ...)) {
-                    bytes[i] = static_cast<std::uint8_t>(bytes[i] | (1U << j));
+        bytes.fill(0xFF);
+        for (const std::size_t prime : {std::size_t{Primes}...}) {
+            for (std::size_t n = prime; n < 30 * kLength; n += 2 * prime) {
+                const std::uint8_t bit = wheel::kIndexOf[n % 30];
+                if (bit < 8) {
+                    bytes[n / 30] = static_cast<std::uint8_t>(bytes[n / 30] & ~(1U << bit));
                 }
             }
         }

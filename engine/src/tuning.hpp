@@ -38,7 +38,8 @@ inline constexpr std::uint64_t kEcmMaxCurves = 300;
 inline constexpr unsigned kSegmentShift = 19;
 // Segments start from patterns that have the multiples of the primes up to this one crossed
 // off; one more pattern costs far less than the crossings of its primes (a fifth faster at
-// 10^10, a few per cent at 10^12).
+// 10^10, a few per cent at 10^12 than up to 97). Up to 233 was 7 % faster at 10^10 but 2 %
+// slower from 10^11 to 10^13.
 inline constexpr std::uint32_t kLargestPresievedPrime = 157;
 // Sieving primes up to kChunkedPrimeLimit hit a segment so often that they cross it in
 // chunks of kChunkBytes (within L1), each chunk by all of them in turn; each has 40
