@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace quorvex::detail {
 namespace {
@@ -17,42 +18,50 @@ namespace {
 // instead of ifs), since exponent bits are unpredictable.
 constexpr std::size_t kLanes = 4;
 
-// 2^odd(n - 1) mod n, then the strong test's squarings: n passes when the chain hits -1
-// or starts at 1.
-class StrongBase2Chain {
-public:
-    explicit StrongBase2Chain(const Montgomery& m)
-        : m_(m), twos_(std::countr_zero(m.modulus() - 1)), odd_((m.modulus() - 1) >> twos_),
-          x_(m.one()) {}
+// n - 1 = odd * 2^twos.
+int twosOfPredecessor(Word n) noexcept {
+    return std::countr_zero(n - 1);
+}
+Word oddOfPredecessor(Word n) noexcept {
+    return (n - 1) >> twosOfPredecessor(n);
+}
 
-    Word exponent() const noexcept { return odd_; }
-
-    void step(bool bit) noexcept {
-        const Word squared = m_.square(x_);
-        const Word doubled = m_.twice(squared); // times the base 2: an addition
-        x_ = bit ? doubled : squared;
+// 2^odd mod n (in Montgomery form) for L moduli side by side, each chain's state in a
+// register: the steps of the others hide each one's latency. Chains whose exponent has
+// fewer bits start at 1 and stay there until their top bit.
+template <std::size_t L>
+std::array<Word, L> powersOfTwo(const std::array<Montgomery, L>& m,
+                                const std::array<Word, L>& odd) noexcept {
+    std::array<Word, L> x;
+    Word anyBits = 0;
+    for (std::size_t l = 0; l < L; ++l) {
+        x[l] = m[l].one();
+        anyBits |= odd[l];
     }
+    for (int bit = 63 - std::countl_zero(anyBits); bit >= 0; --bit) {
+        for (std::size_t l = 0; l < L; ++l) {
+            const Word squared = m[l].square(x[l]);
+            const Word doubled = m[l].twice(squared); // times the base 2: an addition
+            x[l] = ((odd[l] >> bit) & 1) != 0 ? doubled : squared;
+        }
+    }
+    return x;
+}
 
-    bool passes() const noexcept {
-        Word x = x_;
-        if (x == m_.one() || x == m_.minusOne()) {
+// The strong base-2 test's end, from x = 2^odd: n passes when x is 1 or -1, or -1 comes up
+// among its next twos - 1 squarings.
+bool isStrongBase2End(const Montgomery& m, Word x, int twos) noexcept {
+    if (x == m.one() || x == m.minusOne()) {
+        return true;
+    }
+    for (int i = 1; i < twos && x != m.one(); ++i) {
+        x = m.square(x);
+        if (x == m.minusOne()) {
             return true;
         }
-        for (int i = 1; i < twos_ && x != m_.one(); ++i) {
-            x = m_.square(x);
-            if (x == m_.minusOne()) {
-                return true;
-            }
-        }
-        return false;
     }
-
-private:
-    const Montgomery& m_;
-    int twos_;
-    Word odd_;
-    Word x_;
-};
+    return false;
+}
 
 // Multiplies Montgomery values by a small signed constant: by additions when it is tiny,
 // which is the usual case for Selfridge's Q, else by one Montgomery product.
@@ -326,50 +335,22 @@ void lucasVerdicts(const std::uint64_t* values, std::size_t count, bool* pass) n
     }
 }
 
-// Runs the chains side by side over the bits of their exponents, from the highest top bit.
-template <typename Chain, std::size_t L>
-void runChains(std::array<Chain*, L> chains, std::size_t count) noexcept {
-    int top = 0;
-    for (std::size_t l = 0; l < count; ++l) {
-        top = std::max(top, 63 - std::countl_zero(chains[l]->exponent()));
-    }
-    for (int bit = top; bit >= 0; --bit) {
-        for (std::size_t l = 0; l < L; ++l) {
-            if (l < count) {
-                chains[l]->step(((chains[l]->exponent() >> bit) & 1) != 0);
-            }
-        }
-    }
-}
-
-template <typename Chain>
-void runChain(Chain& chain) noexcept {
-    runChains<Chain, 1>({&chain}, 1);
-}
-
-// Runs the chain that `make` builds (none: the value fails at once) for groups of kLanes values
-// side by side, and keeps the values whose chain passes, in order, in place.
-template <typename Chain, typename Make>
-std::size_t keepPassing(std::uint64_t* values, std::size_t count, Make make) noexcept {
+// Keeps, in order and in place, the values that pass the strong base-2 test, kLanes at a
+// time side by side; a short last group repeats its first value in the empty lanes.
+std::size_t keepStrongBase2(std::uint64_t* values, std::size_t count) noexcept {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; i += kLanes) {
         const std::size_t used = std::min(kLanes, count - i);
-        std::array<Word, kLanes> group{};
-        std::array<std::optional<Montgomery>, kLanes> m;
-        std::array<std::optional<Chain>, kLanes> chains;
-        std::array<Chain*, kLanes> running{};
-        std::size_t live = 0;
+        const auto lanes = [&]<std::size_t... L>(std::index_sequence<L...>, auto make) {
+            return std::array{make(values[i + (L < used ? L : 0)])...};
+        };
+        const auto group = lanes(std::make_index_sequence<kLanes>(), [](Word n) { return n; });
+        const auto m =
+            lanes(std::make_index_sequence<kLanes>(), [](Word n) { return Montgomery(n); });
+        const auto odd = lanes(std::make_index_sequence<kLanes>(), oddOfPredecessor);
+        const std::array<Word, kLanes> x = powersOfTwo(m, odd);
         for (std::size_t l = 0; l < used; ++l) {
-            group[l] = values[i + l];
-            m[l].emplace(group[l]);
-            make(*m[l], chains[l]);
-            if (chains[l]) {
-                running[live++] = &*chains[l];
-            }
-        }
-        runChains<Chain, kLanes>(running, live);
-        for (std::size_t l = 0; l < used; ++l) {
-            if (chains[l] && chains[l]->passes()) {
+            if (isStrongBase2End(m[l], x[l], twosOfPredecessor(group[l]))) {
                 values[kept++] = group[l];
             }
         }
@@ -380,18 +361,15 @@ std::size_t keepPassing(std::uint64_t* values, std::size_t count, Make make) noe
 } // namespace
 
 bool passesBailliePsw(std::uint64_t n) noexcept {
-    const Montgomery m(n);
-    StrongBase2Chain base2(m);
-    runChain(base2);
-    return base2.passes() && passesLucas(m);
+    const std::array<Montgomery, 1> m{Montgomery(n)};
+    return isStrongBase2End(m[0], powersOfTwo(m, {oddOfPredecessor(n)})[0], twosOfPredecessor(n)) &&
+           passesLucas(m[0]);
 }
 
 std::size_t keepBailliePswPrimes(std::uint64_t* values, std::size_t count) noexcept {
     // First the base-2 test on groups of values, keeping those that pass in place, then the
     // Lucas test on those.
-    const std::size_t candidates = keepPassing<StrongBase2Chain>(
-        values, count,
-        [](const Montgomery& m, std::optional<StrongBase2Chain>& chain) { chain.emplace(m); });
+    const std::size_t candidates = keepStrongBase2(values, count);
     std::size_t kept = 0;
     constexpr std::size_t kChunk = 64;
     std::array<bool, kChunk> pass{};
