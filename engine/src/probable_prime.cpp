@@ -63,33 +63,11 @@ bool isStrongBase2End(const Montgomery& m, Word x, int twos) noexcept {
     return false;
 }
 
-// Multiplies Montgomery values by a small signed constant: by additions when it is tiny,
-// which is the usual case for Selfridge's Q, else by one Montgomery product.
-class SmallMultiplier {
-public:
-    SmallMultiplier(const Montgomery& m, std::int64_t factor)
-        : m_(m), magnitude_(static_cast<Word>(factor < 0 ? -factor : factor)),
-          negative_(factor < 0), form_(magnitude_ > kAddLimit ? m.toForm(magnitude_) : 0) {}
-
-    Word operator()(Word x) const noexcept {
-        Word product = 0;
-        if (magnitude_ <= kAddLimit) {
-            for (Word i = 0; i < magnitude_; ++i) {
-                product = m_.add(product, x);
-            }
-        } else {
-            product = m_.multiply(x, form_);
-        }
-        return negative_ ? m_.subtract(0, product) : product;
-    }
-
-private:
-    static constexpr Word kAddLimit = 8;
-    const Montgomery& m_;
-    Word magnitude_;
-    bool negative_;
-    Word form_;
-};
+// A small signed value in Montgomery form.
+Word formOf(const Montgomery& m, std::int64_t value) noexcept {
+    const Word magnitude = m.toForm(static_cast<Word>(value < 0 ? -value : value));
+    return value < 0 ? m.subtract(0, magnitude) : magnitude;
+}
 
 // The Jacobi symbol (a / n) for odd n.
 int jacobi(Word a, Word n) noexcept {
@@ -166,20 +144,24 @@ struct LucasState {
     Word qk;
 };
 
-// Any small Q: Q^k is a third chain, multiplied by Q with additions.
-LucasState lucasLadder(const Montgomery& m, const SmallMultiplier& timesQ, Word odd) noexcept {
+// Any small Q: Q^k and Q^k+1 ride along as a second ladder of the same shape, so that no
+// step multiplies by Q and every chain is a product or a square per bit.
+LucasState lucasLadder(const Montgomery& m, Word q, Word odd) noexcept {
     Word v = m.twice(m.one()); // V_0 = 2
     Word vNext = m.one();      // V_1 = P
     Word qk = m.one();         // Q^0
+    Word qkNext = q;           // Q^1
     for (int bit = 63 - std::countl_zero(odd); bit >= 0; --bit) {
         const bool set = ((odd >> bit) & 1) != 0;
         const Word mixed = m.subtract(m.multiply(v, vNext), qk); // V_2k+1 = V_k V_k+1 - Q^k
-        const Word power = set ? timesQ(qk) : qk;                // Q^k+1 or Q^k
-        const Word squared = m.subtract(m.square(set ? vNext : v), m.twice(power));
-        const Word qkSquared = m.square(qk);
-        qk = set ? timesQ(qkSquared) : qkSquared;
+        // V_2k = V_k^2 - 2 Q^k, or V_2k+2 = V_k+1^2 - 2 Q^k+1.
+        const Word squared = m.subtract(m.square(set ? vNext : v), m.twice(set ? qkNext : qk));
+        const Word qMixed = m.multiply(qk, qkNext);        // Q^2k+1
+        const Word qSquared = m.square(set ? qkNext : qk); // Q^2k or Q^2k+2
         v = set ? mixed : squared;
         vNext = set ? squared : mixed;
+        qk = set ? qMixed : qSquared;
+        qkNext = set ? qSquared : qMixed;
     }
     return {v, vNext, qk};
 }
@@ -236,29 +218,32 @@ std::array<LucasState, 2> lucasLadderQMinusOnePair(const Montgomery& ma, const M
             LucasState{vb, vNextB, oddKB ? mb.minusOne() : mb.one()}};
 }
 
-// Two ladders for any small Q side by side.
-std::array<LucasState, 2> lucasLadderPair(const Montgomery& ma, const SmallMultiplier& timesQA,
-                                          const Montgomery& mb, const SmallMultiplier& timesQB,
-                                          Word oddA, Word oddB) noexcept {
-    Word va = ma.twice(ma.one()), vNextA = ma.one(), qkA = ma.one();
-    Word vb = mb.twice(mb.one()), vNextB = mb.one(), qkB = mb.one();
+// Two ladders for any small Q side by side, each as lucasLadder.
+std::array<LucasState, 2> lucasLadderPair(const Montgomery& ma, Word qa, const Montgomery& mb,
+                                          Word qb, Word oddA, Word oddB) noexcept {
+    Word va = ma.twice(ma.one()), vNextA = ma.one(), qkA = ma.one(), qkNextA = qa;
+    Word vb = mb.twice(mb.one()), vNextB = mb.one(), qkB = mb.one(), qkNextB = qb;
     for (int bit = 63 - std::countl_zero(oddA | oddB); bit >= 0; --bit) {
         const bool setA = ((oddA >> bit) & 1) != 0;
         const bool setB = ((oddB >> bit) & 1) != 0;
         const Word mixedA = ma.subtract(ma.multiply(va, vNextA), qkA);
         const Word mixedB = mb.subtract(mb.multiply(vb, vNextB), qkB);
-        const Word powerA = setA ? timesQA(qkA) : qkA;
-        const Word powerB = setB ? timesQB(qkB) : qkB;
-        const Word squaredA = ma.subtract(ma.square(setA ? vNextA : va), ma.twice(powerA));
-        const Word squaredB = mb.subtract(mb.square(setB ? vNextB : vb), mb.twice(powerB));
-        const Word qkSquaredA = ma.square(qkA);
-        const Word qkSquaredB = mb.square(qkB);
-        qkA = setA ? timesQA(qkSquaredA) : qkSquaredA;
-        qkB = setB ? timesQB(qkSquaredB) : qkSquaredB;
+        const Word squaredA =
+            ma.subtract(ma.square(setA ? vNextA : va), ma.twice(setA ? qkNextA : qkA));
+        const Word squaredB =
+            mb.subtract(mb.square(setB ? vNextB : vb), mb.twice(setB ? qkNextB : qkB));
+        const Word qMixedA = ma.multiply(qkA, qkNextA);
+        const Word qMixedB = mb.multiply(qkB, qkNextB);
+        const Word qSquaredA = ma.square(setA ? qkNextA : qkA);
+        const Word qSquaredB = mb.square(setB ? qkNextB : qkB);
         va = setA ? mixedA : squaredA;
         vNextA = setA ? squaredA : mixedA;
         vb = setB ? mixedB : squaredB;
         vNextB = setB ? squaredB : mixedB;
+        qkA = setA ? qMixedA : qSquaredA;
+        qkNextA = setA ? qSquaredA : qMixedA;
+        qkB = setB ? qMixedB : qSquaredB;
+        qkNextB = setB ? qSquaredB : qMixedB;
     }
     return {LucasState{va, vNextA, qkA}, LucasState{vb, vNextB, qkB}};
 }
@@ -289,7 +274,7 @@ Word oddOfSuccessor(Word n) noexcept {
 bool passesLucas(const Montgomery& m, std::int64_t q) noexcept {
     const Word odd = oddOfSuccessor(m.modulus());
     const LucasState state =
-        q == -1 ? lucasLadderQMinusOne(m, odd) : lucasLadder(m, SmallMultiplier(m, q), odd);
+        q == -1 ? lucasLadderQMinusOne(m, odd) : lucasLadder(m, formOf(m, q), odd);
     return isStrongLucasEnd(m, state, twosOfSuccessor(m.modulus()));
 }
 
@@ -321,9 +306,9 @@ void lucasVerdicts(const std::uint64_t* values, std::size_t count, bool* pass) n
         const Word oddA = oddOfSuccessor(values[j]);
         const Word oddB = oddOfSuccessor(values[i]);
         const std::array<LucasState, 2> states =
-            kind == 0 ? lucasLadderQMinusOnePair(ma, mb, oddA, oddB)
-                      : lucasLadderPair(ma, SmallMultiplier(ma, waitingQ[kind]), mb,
-                                        SmallMultiplier(mb, *q), oddA, oddB);
+            kind == 0
+                ? lucasLadderQMinusOnePair(ma, mb, oddA, oddB)
+                : lucasLadderPair(ma, formOf(ma, waitingQ[kind]), mb, formOf(mb, *q), oddA, oddB);
         pass[j] = isStrongLucasEnd(ma, states[0], twosOfSuccessor(values[j]));
         pass[i] = isStrongLucasEnd(mb, states[1], twosOfSuccessor(values[i]));
         waiting[kind] = count;
