@@ -127,8 +127,8 @@ private:
     std::array<std::vector<SievingPrime>, 8> sievingPrimes_;
     // How many at the start of each list are small enough to cross chunk by chunk.
     std::array<std::size_t, 8> chunkedCounts_{};
-    std::uint64_t sparseLimit_ = ~std::uint64_t{0}; // sieving primes above it hit a segment
-                                                    // about once or less
+    std::uint64_t sparseLimit_ = ~std::uint64_t{0}; // sieving primes above it have two
+                                                    // multiples in a segment or fewer
     std::optional<BucketSieve> buckets_;            // the others above mediumLimit_
     std::optional<BucketSieve> sparseBuckets_;      // those above sparseLimit_
     std::unique_ptr<SievingPrimeSource> source_;    // the kept sieving primes not yet placed

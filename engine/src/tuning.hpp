@@ -52,8 +52,8 @@ inline constexpr std::uint64_t kChunkedPrimeLimit = kChunkBytes / 5;
 // kSparsePrimeFactor times the segment's bytes have two multiples in a segment or fewer:
 // each of their entries crosses one multiple and is filed again, which keeps the loop free
 // of unpredictable branches (8 % faster at 10^14); the others cross all of a segment's
-// multiples at once (the other way round was 9 % slower at 10^12). Factors 2 and 8 measured
-// a few per cent slower than 4.
+// multiples at once (the other way round was 8 % slower at 10^12). Factors 2 and 8 measured
+// no faster than 4.
 inline constexpr double kBucketPrimeFactor = 0.5;
 inline constexpr double kSparsePrimeFactor = 4;
 
