@@ -26,14 +26,15 @@ public:
     BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime,
                 bool severalPerSegment);
 
-    // Files a prime whose next multiple to cross off lies at global byte `byte`, at or after
-    // the current segment, with wheel index `wheelIndex` of its cofactor.
-    void add(std::uint32_t prime, std::uint64_t byte, unsigned wheelIndex) {
+    // Files a prime (prime / 30 and the wheel index of its residue, as placed) whose next
+    // multiple to cross off lies at global byte `byte`, at or after the current segment,
+    // with wheel index `wheelIndex` of its cofactor.
+    void add(std::uint32_t quotient, unsigned residueIndex, std::uint64_t byte,
+             unsigned wheelIndex) {
         if (byte < totalBytes_) {
             const std::uint64_t local = byte & ((std::uint64_t{1} << segmentShift_) - 1);
-            const unsigned residueIndex = wheel::kIndexOf[prime % 30];
             push(ends_[(byte >> segmentShift_) & ringMask_],
-                 Entry{prime / 30,
+                 Entry{quotient,
                        static_cast<std::uint32_t>(local << 6 | residueIndex << 3 | wheelIndex)});
         }
     }

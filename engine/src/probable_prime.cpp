@@ -18,12 +18,10 @@ namespace {
 // instead of ifs), since exponent bits are unpredictable.
 constexpr std::size_t kLanes = 4;
 
-// n - 1 = odd * 2^twos.
-int twosOfPredecessor(Word n) noexcept {
-    return std::countr_zero(n - 1);
-}
-Word oddOfPredecessor(Word n) noexcept {
-    return (n - 1) >> twosOfPredecessor(n);
+// v without its factors 2: n - 1 = oddPart(n - 1) * 2^countr_zero(n - 1) for the base-2
+// test, and the same for n + 1 for the Lucas test.
+Word oddPart(Word v) noexcept {
+    return v >> std::countr_zero(v);
 }
 
 // 2^odd mod n (in Montgomery form) for L moduli side by side, each chain's state in a
@@ -263,19 +261,12 @@ bool isStrongLucasEnd(const Montgomery& m, LucasState state, int twos) noexcept 
     return false;
 }
 
-// n + 1 = odd * 2^twos; n is odd and below 2^64 - 1 here, so n + 1 does not wrap.
-int twosOfSuccessor(Word n) noexcept {
-    return std::countr_zero(n + 1);
-}
-Word oddOfSuccessor(Word n) noexcept {
-    return (n + 1) >> twosOfSuccessor(n);
-}
-
+// n is odd and below 2^64 - 1 where the Lucas test runs, so n + 1 does not wrap.
 bool passesLucas(const Montgomery& m, std::int64_t q) noexcept {
-    const Word odd = oddOfSuccessor(m.modulus());
+    const Word odd = oddPart(m.modulus() + 1);
     const LucasState state =
         q == -1 ? lucasLadderQMinusOne(m, odd) : lucasLadder(m, formOf(m, q), odd);
-    return isStrongLucasEnd(m, state, twosOfSuccessor(m.modulus()));
+    return isStrongLucasEnd(m, state, std::countr_zero(m.modulus() + 1));
 }
 
 bool passesLucas(const Montgomery& m) noexcept {
@@ -303,14 +294,14 @@ void lucasVerdicts(const std::uint64_t* values, std::size_t count, bool* pass) n
         const std::size_t j = waiting[kind];
         const Montgomery ma(values[j]);
         const Montgomery mb(values[i]);
-        const Word oddA = oddOfSuccessor(values[j]);
-        const Word oddB = oddOfSuccessor(values[i]);
+        const Word oddA = oddPart(values[j] + 1);
+        const Word oddB = oddPart(values[i] + 1);
         const std::array<LucasState, 2> states =
             kind == 0
                 ? lucasLadderQMinusOnePair(ma, mb, oddA, oddB)
                 : lucasLadderPair(ma, formOf(ma, waitingQ[kind]), mb, formOf(mb, *q), oddA, oddB);
-        pass[j] = isStrongLucasEnd(ma, states[0], twosOfSuccessor(values[j]));
-        pass[i] = isStrongLucasEnd(mb, states[1], twosOfSuccessor(values[i]));
+        pass[j] = isStrongLucasEnd(ma, states[0], std::countr_zero(values[j] + 1));
+        pass[i] = isStrongLucasEnd(mb, states[1], std::countr_zero(values[i] + 1));
         waiting[kind] = count;
     }
     for (std::size_t kind = 0; kind < 2; ++kind) {
@@ -332,10 +323,11 @@ std::size_t keepStrongBase2(std::uint64_t* values, std::size_t count) noexcept {
         const auto group = lanes(std::make_index_sequence<kLanes>(), [](Word n) { return n; });
         const auto m =
             lanes(std::make_index_sequence<kLanes>(), [](Word n) { return Montgomery(n); });
-        const auto odd = lanes(std::make_index_sequence<kLanes>(), oddOfPredecessor);
+        const auto odd =
+            lanes(std::make_index_sequence<kLanes>(), [](Word n) { return oddPart(n - 1); });
         const std::array<Word, kLanes> x = powersOfTwo(m, odd);
         for (std::size_t l = 0; l < used; ++l) {
-            if (isStrongBase2End(m[l], x[l], twosOfPredecessor(group[l]))) {
+            if (isStrongBase2End(m[l], x[l], std::countr_zero(group[l] - 1))) {
                 values[kept++] = group[l];
             }
         }
@@ -347,7 +339,7 @@ std::size_t keepStrongBase2(std::uint64_t* values, std::size_t count) noexcept {
 
 bool passesBailliePsw(std::uint64_t n) noexcept {
     const std::array<Montgomery, 1> m{Montgomery(n)};
-    return isStrongBase2End(m[0], powersOfTwo(m, {oddOfPredecessor(n)})[0], twosOfPredecessor(n)) &&
+    return isStrongBase2End(m[0], powersOfTwo(m, {oddPart(n - 1)})[0], std::countr_zero(n - 1)) &&
            passesLucas(m[0]);
 }
 

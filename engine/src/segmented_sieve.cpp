@@ -471,10 +471,9 @@ void SegmentedSieve::fileSievingPrime(std::uint32_t prime, std::uint64_t cofacto
         if (prime <= tuning::kChunkedPrimeLimit) {
             ++chunkedCounts_[placed->residueIndex];
         }
-    } else if (prime <= sparseLimit_) {
-        buckets_->add(prime, placed->offset, placed->wheelIndex);
     } else {
-        sparseBuckets_->add(prime, placed->offset, placed->wheelIndex);
+        BucketSieve& buckets = prime <= sparseLimit_ ? *buckets_ : *sparseBuckets_;
+        buckets.add(placed->quotient, placed->residueIndex, placed->offset, placed->wheelIndex);
     }
 }
 
