@@ -22,21 +22,21 @@ QUORVEX_POPCOUNT_CLONES std::uint64_t easyLeaves(std::uint64_t x, std::uint64_t 
     std::uint64_t sum = 0;
     for (std::uint64_t b = first; b < end; ++b) {
         const std::uint64_t p = primes[b];
-        const std::uint64_t xp = x / p;
+        const std::uint64_t xp = tables.dividers[b].divide(x);
         const std::uint64_t lowestQ = std::max(p, xp / easyBound(p, y));
         std::uint64_t l = tables.pi[std::min(lowestQ, y)] + 1;
         const std::uint64_t sparseEnd = tables.pi[std::min(integerSquareRoot(xp), y)];
         for (; l <= sparseEnd; ++l) {
-            sum += tables.pi[quotient(xp, primes[l])] + 2 - b;
+            sum += tables.pi[tables.dividers[l].divide(xp)] + 2 - b;
         }
         while (l <= piY) {
-            const std::uint64_t k = tables.pi[quotient(xp, primes[l])];
+            const std::uint64_t k = tables.pi[tables.dividers[l].divide(xp)];
             if (k + 1 < b) {
                 sum += piY - l + 1;
                 break;
             }
             // The run of q sharing this pi(n) ends at x / (p_b p_k).
-            const std::uint64_t last = tables.pi[std::min(quotient(xp, primes[k]), y)];
+            const std::uint64_t last = tables.pi[std::min(tables.dividers[k].divide(xp), y)];
             sum += (last - l + 1) * (k + 2 - b);
             l = last + 1;
         }

@@ -41,6 +41,15 @@ PiTable::PiTable(const std::vector<std::uint32_t>& primes, std::uint64_t limit)
     }
 }
 
+Divider::Divider(std::uint64_t d) : shift_(static_cast<unsigned>(std::bit_width(d) - 1)) {
+    // 2^(64 + shift) = quotient * d + remainder, then the quotient of twice that, less 2^64.
+    const Wide power = static_cast<Wide>(1) << (64 + shift_);
+    const auto quotient = static_cast<std::uint64_t>(power / d);
+    const auto remainder = static_cast<std::uint64_t>(power % d);
+    const std::uint64_t twice = remainder + remainder;
+    magic_ = quotient + quotient + (twice >= d || twice < remainder ? 1 : 0) + 1;
+}
+
 LeafTables::LeafTables(std::uint32_t y) : primes{0}, signedLpf(y + 1, 1) {
     std::vector<std::uint32_t> lpf(y + 1, 0);
     for (std::uint32_t p = 2; p <= y; ++p) {
@@ -64,6 +73,10 @@ LeafTables::LeafTables(std::uint32_t y) : primes{0}, signedLpf(y + 1, 1) {
         signedLpf[m] *= static_cast<std::int32_t>(lpf[m]);
     }
     pi = PiTable(primes, y);
+    dividers.resize(primes.size());
+    for (std::size_t b = 2; b < primes.size(); ++b) {
+        dividers[b] = Divider(primes[b]);
+    }
 }
 
 } // namespace quorvex::detail

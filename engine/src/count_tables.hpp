@@ -121,6 +121,28 @@ private:
     std::vector<Entry> entries_;
 };
 
+// Division by a fixed divisor d >= 2 (not a power of two) of any 64-bit numerator as a
+// multiplication: floor(n / d) = (t + (n - t) / 2) >> shift with t the high word of
+// n * magic, where magic = floor(2^(65 + shift) / d) - 2^64 + 1 and shift = floor(log2 d).
+// A 64-bit division costs several times as much, and the leaves divide by the same primes
+// again and again.
+class Divider {
+public:
+    __extension__ typedef unsigned __int128 Wide;
+
+    Divider() = default;
+    explicit Divider(std::uint64_t d);
+
+    std::uint64_t divide(std::uint64_t n) const noexcept {
+        const auto t = static_cast<std::uint64_t>((static_cast<Wide>(n) * magic_) >> 64);
+        return (((n - t) >> 1) + t) >> shift_;
+    }
+
+private:
+    std::uint64_t magic_ = 0;
+    unsigned shift_ = 0;
+};
+
 // The primes up to y (primes[0] is a placeholder so that primes[b] is the b-th prime), pi(n)
 // for every n <= y and, for every m <= y, mu(m) * lpf(m): 0 when m has a square factor,
 // +max for m = 1.
@@ -128,6 +150,8 @@ struct LeafTables {
     std::vector<std::uint32_t> primes;
     std::vector<std::int32_t> signedLpf;
     PiTable pi;
+    // dividers[b] divides by primes[b] for b >= 2.
+    std::vector<Divider> dividers;
 
     explicit LeafTables(std::uint32_t y);
 };

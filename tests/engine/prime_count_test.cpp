@@ -107,6 +107,25 @@ TEST(IntegerCubeRoot, IsExactAtCubesAndAtTheTop) {
     EXPECT_EQ(detail::integerCubeRoot(Number{1} << 63), 2'097'152U);
 }
 
+// The leaves divide by multiplication; every numerator, the largest and those next to a
+// multiple included, must give the quotient a division gives.
+TEST(Divider, AgreesWithDivisionForEveryNumerator) {
+    std::mt19937_64 random(31);
+    for (const Number d : {Number{3}, Number{17}, Number{641}, Number{65'537}, Number{10'000'019},
+                           Number{4'294'967'291ULL}, Number{1'000'000'000'039ULL}}) {
+        const detail::Divider divider(d);
+        const Number top = kHighestNumber / d * d;
+        for (const Number n :
+             {Number{0}, Number{1}, d - 1, d, d + 1, top - 1, top, kHighestNumber}) {
+            EXPECT_EQ(divider.divide(n), n / d) << n << " / " << d;
+        }
+        for (int i = 0; i < 10'000; ++i) {
+            const Number n = random() >> (random() % 64);
+            ASSERT_EQ(divider.divide(n), n / d) << n << " / " << d;
+        }
+    }
+}
+
 // Every wide range up to 2^64 - 1 goes to the counter: a sieve of [1, 10^18] takes hours.
 TEST(CountPrimes, WideRangesUpToTheTopAreCountedCombinatorially) {
     EXPECT_TRUE(detail::countsCombinatorially(1, 1'000'000'000'000'000'001ULL));
