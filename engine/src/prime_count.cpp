@@ -46,6 +46,13 @@ std::optional<std::uint64_t> parallelSieveCount(std::uint64_t lower, std::uint64
     return total.load();
 }
 
+// The leaves' bound y is this times the cube root of x.
+double leafAlpha(std::uint64_t x) {
+    const double decades = std::log10(static_cast<double>(x)) - tuning::kLeafAlphaFrom;
+    return std::clamp(tuning::kLeafAlphaLow + tuning::kLeafAlphaPerDecade * decades,
+                      tuning::kLeafAlphaLow, tuning::kLeafAlphaHigh);
+}
+
 // pi(x) by the combinatorial method on `threads` threads; none once `stop` is requested.
 std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
                                              std::stop_token stop) {
@@ -53,7 +60,7 @@ std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
         return sievePrimeCount(2, x);
     }
     const std::uint64_t y = std::clamp(
-        static_cast<std::uint64_t>(tuning::kLeafAlpha * static_cast<double>(integerCubeRoot(x))),
+        static_cast<std::uint64_t>(leafAlpha(x) * static_cast<double>(integerCubeRoot(x))),
         std::uint64_t{kMinLeafBound}, integerSquareRoot(x));
     const LeafTables tables(static_cast<std::uint32_t>(y));
     const std::uint64_t piY = tables.primes.size() - 1;
