@@ -178,7 +178,8 @@ TooManyPrimesError::TooManyPrimesError(std::uint64_t approximateCount)
     : std::runtime_error("too many primes to list: about " + std::to_string(approximateCount)),
       approximateCount_(approximateCount) {}
 
-bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, unsigned threads) {
+bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, unsigned threads,
+                        std::stop_token stop) {
     if (lower > upper) {
         return true;
     }
@@ -196,6 +197,7 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
         return PieceStream(first, upper, plan, threads).run(sink);
     }
     detail::SegmentedSieve sieve(first, upper, plan);
+    sieve.stopWhen(stop);
     // Not zero-filled: only the pages that primes are written to get touched.
     const auto batch = std::make_unique_for_overwrite<Number[]>(sieve.maxPrimesPerSegment());
     while (sieve.sieveNext()) {
@@ -204,7 +206,7 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
             return false;
         }
     }
-    return true;
+    return !stop.stop_requested();
 }
 
 std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads,
@@ -244,10 +246,13 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
         std::vector<Number> primes;
         primes.reserve(bound);
         adviseHugePages(primes.data(), bound * sizeof(Number));
-        visitPrimesInRange(lower, upper, [&primes, &stop](std::span<const Number> batch) {
-            primes.insert(primes.end(), batch.begin(), batch.end());
-            return !stop.stop_requested();
-        });
+        visitPrimesInRange(
+            lower, upper,
+            [&primes, &stop](std::span<const Number> batch) {
+                primes.insert(primes.end(), batch.begin(), batch.end());
+                return !stop.stop_requested();
+            },
+            1, stop);
         return primes;
     } catch (const std::bad_alloc&) {
         throw TooManyPrimesError(bound);

@@ -126,7 +126,7 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
                                       fileSievingPrime(prime, cofactor);
                                   });
         pending_ = pending_.subspan(count);
-        if (!pending_.empty()) {
+        if (!pending_.empty() || stop_.stop_requested()) {
             return;
         }
         pending_ = source_->next();
@@ -155,7 +155,7 @@ SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t leastCofact
 }
 
 bool SegmentedSieve::sieveNext() {
-    if (nextSegmentStart_ >= totalBytes_) {
+    if (nextSegmentStart_ >= totalBytes_ || stop_.stop_requested()) {
         return false;
     }
     segmentStart_ = nextSegmentStart_;
@@ -178,7 +178,7 @@ bool SegmentedSieve::sieveNext() {
         crossOffStreamed(segmentLength_);
     }
     maskEnds(segmentLength_);
-    return true;
+    return !stop_.stop_requested();
 }
 
 void SegmentedSieve::fillFromPattern(std::size_t length) {
@@ -195,7 +195,8 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
         return;
     }
     SievingPrimeSource source(tuning::kSmallPrimeBound, limit);
-    for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
+    for (auto batch = source.next(); !batch.empty() && !stop_.stop_requested();
+         batch = source.next()) {
         forEachPrimeWithAMultiple(batch, segmentFirst(), upper_,
                                   [&](std::uint32_t prime, std::uint64_t cofactor) {
                                       if (auto placed = placeSievingPrime(prime, cofactor)) {
