@@ -92,7 +92,8 @@ std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper
         queue.drain(pool, [&](std::uint64_t k) {
             const std::uint64_t start = lower + k * width;
             SegmentedSieve sieve(start, upper - start < width ? upper : start + width - 1, plan);
-            for (std::uint64_t from = start; !pool.stopped() && sieve.sieveNext();) {
+            sieve.stopWhen(pool.token());
+            for (std::uint64_t from = start; sieve.sieveNext();) {
                 const std::uint64_t primes = sieve.count();
                 found += primes;
                 meter.add(static_cast<double>(sieve.segmentLast() - from) + 1, primes);
