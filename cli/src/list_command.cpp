@@ -166,7 +166,7 @@ std::optional<PrimeRange> listRange(const std::vector<std::string>& operands,
                                  : reason == AlertReason::notPositive && values[index] == "0";
         if (atFault) {
             refused = {"argument", fromOne ? 1 : index + 1, texts[index], false,
-                       ends[index].aboveLimit};
+                       ends[index].oversize};
             break;
         }
     }

@@ -13,7 +13,7 @@ namespace quorvex::detail {
 std::uint64_t sievePrimeCount(std::uint64_t lower, std::uint64_t upper);
 
 // pi(x), the number of primes up to x (1 not counted), by the combinatorial method on up to
-// `threads` threads; exact for x up to kMaxCombinatorialCount.
+// `threads` threads; exact for every 64-bit x.
 std::uint64_t primePi(std::uint64_t x, unsigned threads = 1);
 
 // The primes of [lower, upper] (1 not counted) by whichever of the two costs less, on up to

@@ -488,7 +488,7 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
                                       fileSievingPrime(prime, cofactor);
                                   });
         pending_ = pending_.subspan(count);
-        if (!pending_.empty()) {
+        if (!pending_.empty() || stop_.stop_requested()) {
             return;
         }
         pending_ = source_->next();
@@ -517,7 +517,7 @@ SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t leastCofact
 }
 
 bool SegmentedSieve::sieveNext() {
-    if (nextSegmentStart_ >= totalBytes_) {
+    if (nextSegmentStart_ >= totalBytes_ || stop_.stop_requested()) {
         return false;
     }
     segmentStart_ = nextSegmentStart_;
@@ -540,7 +540,7 @@ bool SegmentedSieve::sieveNext() {
         crossOffStreamed(segmentLength_);
     }
     maskEnds(segmentLength_);
-    return true;
+    return !stop_.stop_requested();
 }
 
 void SegmentedSieve::fillFromPattern(std::size_t length) {
@@ -580,7 +580,8 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
         return;
     }
     SievingPrimeSource source(tuning::kSmallPrimeBound, limit);
-    for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
+    for (auto batch = source.next(); !batch.empty() && !stop_.stop_requested();
+         batch = source.next()) {
         forEachPrimeWithAMultiple(batch, segmentFirst(), upper_,
                                   [&](std::uint32_t prime, std::uint64_t cofactor) {
                                       if (auto placed = placeSievingPrime(prime, cofactor)) {

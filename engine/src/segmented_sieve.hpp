@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace quorvex::detail {
@@ -64,8 +65,12 @@ public:
     SegmentedSieve(const SegmentedSieve&) = delete;
     SegmentedSieve& operator=(const SegmentedSieve&) = delete;
 
-    // Sieves the next segment; false once the range is done.
+    // Sieves the next segment; false once the range is done, or once `stop` (stopWhen) is
+    // requested: then a segment cut short is never delivered.
     bool sieveNext();
+    // Placing the sieving primes up to 2^32 for a range high up takes seconds before the
+    // first segment is done, so a stop is looked at between their batches as well.
+    void stopWhen(std::stop_token stop) { stop_ = std::move(stop); }
 
     // The primes of the current segment, ascending, written to `out`, which must hold
     // maxPrimesPerSegment() numbers. Returns how many.
@@ -109,6 +114,7 @@ private:
 
     std::uint64_t lower_;
     std::uint64_t upper_;
+    std::stop_token stop_;
     std::uint64_t base_; // lower rounded down to a multiple of 30: the number before byte 0
     std::uint64_t totalBytes_;
     std::uint64_t sieveLimit_;

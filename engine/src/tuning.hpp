@@ -94,10 +94,9 @@ inline constexpr double kPrimeTestNanos = 700;
 inline constexpr double kCompositeTestNanos = 130;
 
 // Counting: ranges at least kCombinatorialWidthFactor * upper^(2/3) wide are counted as
-// pi(upper) - pi(lower - 1) by the combinatorial method, from kCombinatorialFrom up to
-// kMaxCombinatorialCount; narrower ones, and everything outside, by the sieve.
+// pi(upper) - pi(lower - 1) by the combinatorial method from kCombinatorialFrom up;
+// narrower ones, and everything below, by the sieve.
 inline constexpr std::uint64_t kCombinatorialFrom = 10'000'000;
-inline constexpr std::uint64_t kMaxCombinatorialCount = 1'000'000'000'000'000'000;
 // Measured: pi(x) costs about as much as sieving 5 * x^(2/3) numbers, and a range needs two.
 inline constexpr double kCombinatorialWidthFactor = 8.0;
 // The leaves' bound y = kLeafAlpha * x^(1/3): a larger y moves work from the sieve of

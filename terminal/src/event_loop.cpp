@@ -39,11 +39,7 @@ EventLoop::EventLoop(TerminalSession& session, const TerminalTheme& theme, Inter
       started_(std::chrono::steady_clock::now()) {}
 
 void EventLoop::settleMainQueue() {
-    RunLoop& loop = RunLoop::main();
-    for (int turn = 0;
-         turn < terminal_config::kMaxMainQueueTurnsPerFrame && loop.hasPendingBlocks(); ++turn) {
-        loop.runOnce();
-    }
+    RunLoop::main().runPendingTurns(terminal_config::kMaxMainQueueTurnsPerFrame);
 }
 
 void EventLoop::compose(UIWindow& window) {

@@ -246,6 +246,13 @@ void InputController::settle(const UIWindow& window, const FocusStops& stops) {
 
 InputOutcome InputController::handle(UIWindow& window, const FrameMap& frame,
                                      const InputEvent& event) {
+    if (frame.sizeNotice) {
+        // Only quitting and suspending work on a screen the user cannot see.
+        const auto* key = std::get_if<KeyEvent>(&event);
+        const bool control = key != nullptr && key->key == Key::Control;
+        return control && (key->text == "c" || key->text == "z") ? handleKey(window, frame, *key)
+                                                                 : InputOutcome::Ignored;
+    }
     if (const auto* key = std::get_if<KeyEvent>(&event)) {
         return handleKey(window, frame, *key);
     }

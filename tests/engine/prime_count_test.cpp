@@ -1,3 +1,4 @@
+#include "count_tables.hpp"
 #include "engine/prime_range.hpp"
 #include "prime_count.hpp"
 #include "tuning.hpp"
@@ -90,6 +91,28 @@ TEST(PrimePi, SegmentEndsAndSpareThreadsChangeNothing) {
             EXPECT_EQ(primePi(x, threads), one) << x << " on " << threads << " threads";
         }
     }
+}
+
+// The leaves' bound comes from the integer cube root, which must stay exact where one more
+// cubed passes 2^64.
+TEST(IntegerCubeRoot, IsExactAtCubesAndAtTheTop) {
+    for (const Number root : {Number{1}, Number{2}, Number{1'000}, Number{2'097'151},
+                              Number{2'642'244}, Number{2'642'245}}) {
+        const Number cube = root * root * root;
+        EXPECT_EQ(detail::integerCubeRoot(cube), root);
+        EXPECT_EQ(detail::integerCubeRoot(cube - 1), root - 1);
+    }
+    EXPECT_EQ(detail::integerCubeRoot(0), 0U);
+    EXPECT_EQ(detail::integerCubeRoot(kHighestNumber), 2'642'245U);
+    EXPECT_EQ(detail::integerCubeRoot(Number{1} << 63), 2'097'152U);
+}
+
+// Every wide range up to 2^64 - 1 goes to the counter: a sieve of [1, 10^18] takes hours.
+TEST(CountPrimes, WideRangesUpToTheTopAreCountedCombinatorially) {
+    EXPECT_TRUE(detail::countsCombinatorially(1, 1'000'000'000'000'000'001ULL));
+    EXPECT_TRUE(detail::countsCombinatorially(1, kHighestNumber));
+    EXPECT_TRUE(detail::countsCombinatorially(Number{1} << 63, kHighestNumber));
+    EXPECT_FALSE(detail::countsCombinatorially(kHighestNumber - 1'000'000'000, kHighestNumber));
 }
 
 // A stop reaches every thread: the count ends long before its work would, without an answer.

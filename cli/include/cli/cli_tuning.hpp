@@ -17,6 +17,11 @@ inline constexpr std::size_t kInputChunkSize = 64 * 1024;
 // entry is refused as it streams past, so a line of any length costs no more memory.
 inline constexpr std::size_t kMaxEntryBytes = 1024;
 
+// Every number and every step of an expression may have up to this many decimal digits, far
+// more than any result that fits 64 bits needs; a longer one is refused, so an entry of any
+// length costs little time and memory.
+inline constexpr std::size_t kMaxExpressionDigits = 1000;
+
 // An entry named in an error line is cut to this many bytes.
 inline constexpr std::size_t kShownEntryBytes = 40;
 

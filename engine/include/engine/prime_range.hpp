@@ -17,9 +17,10 @@ using PrimeBatchSink = std::function<bool(std::span<const Number>)>;
 // Walks every prime of [lower, upper] (1 included) in order, in working memory of
 // O(sqrt(upper)). Returns false when the sink stopped it. With `threads` above 1, that many
 // threads sieve pieces of the range ahead while the sink, always called on the calling
-// thread and in the same order, takes the finished ones.
+// thread and in the same order, takes the finished ones. On one thread, once `stop` is
+// requested the walk ends within a batch of sieving primes, before the next batch of primes.
 bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink,
-                        unsigned threads = 1);
+                        unsigned threads = 1, std::stop_token stop = {});
 
 // The number of primes of [lower, upper], 1 included, on up to `threads` threads.
 std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads = 1);

@@ -1,0 +1,56 @@
+#include "count_easy_leaves.hpp"
+
+#include "probable_prime.hpp"
+#include "tuning.hpp"
+
+#include <algorithm>
+
+namespace quorvex::detail {
+namespace {
+
+// The easy special leaves of the primes p_b, b in [first, end): phi(n, b - 1) for
+// n = x / (p_b q) below easyBound, q prime in (p_b, y], p_b above sqrt(y). As n < p_b^2,
+// phi(n, b - 1) = pi(n) - b + 2 (at least 1), and runs of q with equal pi(n) are summed at once.
+std::uint64_t easyLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tables,
+                         std::uint64_t first, std::uint64_t end) {
+    const std::vector<std::uint32_t>& primes = tables.primes;
+    const std::uint64_t piY = primes.size() - 1;
+    std::uint64_t sum = 0;
+    for (std::uint64_t b = first; b < end; ++b) {
+        const std::uint64_t p = primes[b];
+        const std::uint64_t xp = x / p;
+        const std::uint64_t lowestQ = std::max(p, xp / easyBound(p, y));
+        for (std::uint64_t l = tables.pi[std::min(lowestQ, y)] + 1; l <= piY;) {
+            const std::uint64_t k = tables.pi[quotient(xp, primes[l])];
+            if (k + 1 < b) {
+                sum += piY - l + 1;
+                break;
+            }
+            // The run of q sharing this pi(n) ends at x / (p_b p_k); a division finds that end
+            // only when the next q is in the run.
+            const std::uint64_t last = l < piY && std::uint64_t{primes[k]} * primes[l + 1] <= xp
+                                           ? tables.pi[std::min(quotient(xp, primes[k]), y)]
+                                           : l;
+            sum += (last - l + 1) * (k + 2 - b);
+            l = last + 1;
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
+EasyLeaves::EasyLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tables)
+    : x_(x), y_(y), tables_(tables), first_(tables.pi[integerSquareRoot(y)] + 1),
+      end_(std::max<std::uint64_t>(tables.primes.size() - 1, first_)) {}
+
+std::uint64_t EasyLeaves::batchCount() const noexcept {
+    return (end_ - first_ + tuning::kEasyLeafBatch - 1) / tuning::kEasyLeafBatch;
+}
+
+void EasyLeaves::sumBatch(std::uint64_t k) {
+    const std::uint64_t first = first_ + k * tuning::kEasyLeafBatch;
+    sum_ += easyLeaves(x_, y_, tables_, first, std::min(first + tuning::kEasyLeafBatch, end_));
+}
+
+} // namespace quorvex::detail
