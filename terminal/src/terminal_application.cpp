@@ -22,10 +22,9 @@ namespace {
 
 // The real services, reporting what the user should know on the status line.
 PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSession& session,
-                              InteractionState& state) {
-    auto pasteboard = std::make_shared<SystemPasteboard>(
-        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
-        std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
+                              InteractionState& state,
+                              const std::shared_ptr<SystemPasteboard>& pasteboard,
+                              const std::shared_ptr<DesktopURLOpener>& opener) {
     pasteboard->setCopyObserver([&state](SystemPasteboard::CopyOutcome outcome) {
         switch (outcome) {
         case SystemPasteboard::CopyOutcome::confirmed:
@@ -40,7 +39,6 @@ PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSess
             break;
         }
     });
-    auto opener = std::make_shared<DesktopURLOpener>(environment);
     opener->setFailureObserver(
         [&state](const std::string& url) { state.setStatus("Open in a browser: " + url); });
     auto saver = std::make_shared<DocumentFileSaver>(environment);
@@ -64,7 +62,16 @@ int run(const HostedApplication& application, std::vector<std::string> arguments
         EventLoop loop(session, theme, state);
         loop.run(keyWindow);
     });
-    return application.main(std::move(arguments), makeServices(environment, session, state));
+    const auto pasteboard = std::make_shared<SystemPasteboard>(
+        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
+        std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
+    const auto opener = std::make_shared<DesktopURLOpener>(environment);
+    const int status = application.main(
+        std::move(arguments), makeServices(environment, session, state, pasteboard, opener));
+    // Quitting waits for no helper program, however many copies are pending.
+    pasteboard->stopCopies();
+    opener->stopWatching();
+    return status;
 }
 
 } // namespace

@@ -86,8 +86,10 @@ debianPackage() {
     expected=$(installedFiles vendor-completions | sed 's|^|./usr/|' | sort)
     [[ $listing == "$expected" ]] ||
         fail "package files differ: $(diff <(echo "$expected") <(echo "$listing") | tr '\n' ' ')"
-    dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/quorvex/copyright |
-        head -1 | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/' ||
+    # Read whole: a reader that stops early would end tar with SIGPIPE, failing the pipeline.
+    local copyright
+    copyright=$(dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/quorvex/copyright)
+    [[ ${copyright%%$'\n'*} == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/'* ]] ||
         fail "the copyright file is not in Debian's format"
     [[ $(dpkg-deb -f "$package" Package) == quorvex ]] || fail "wrong package name"
     dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "no dependencies found"
