@@ -1,7 +1,7 @@
 #include "engine/prime_range.hpp"
 
-#include "prime_count.hpp"
 #include "prime_count_bound.hpp"
+#include "range_count.hpp"
 #include "segmented_sieve.hpp"
 #include "tuning.hpp"
 #include "worker_pool.hpp"
@@ -209,15 +209,17 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
     return !stop.stop_requested();
 }
 
-std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads) {
+std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads,
+                                 ProgressObserver* progress) {
     if (lower > upper) {
         return 0;
     }
-    return (lower <= 1 && upper >= 1 ? 1 : 0) + *detail::countPrimes(lower, upper, threads);
+    return (lower <= 1 && upper >= 1 ? 1 : 0) +
+           *detail::countRange(lower, upper, threads, {}, progress);
 }
 
 bool countsWithoutSieving(Number lower, Number upper) noexcept {
-    return lower <= upper && detail::countsCombinatorially(lower, upper);
+    return detail::countsThroughPi(lower, upper);
 }
 
 std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token stop) {
@@ -231,7 +233,7 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
     const std::uint64_t budget = listMemoryBudget() / sizeof(Number);
     if (bound > budget && upper <= tuning::kExactRefusalCountLimit &&
         countsWithoutSieving(lower, upper)) {
-        const std::optional<std::uint64_t> exact = detail::countPrimes(lower, upper, 1, stop);
+        const std::optional<std::uint64_t> exact = detail::countRange(lower, upper, 1, stop);
         if (!exact) {
             return {};
         }

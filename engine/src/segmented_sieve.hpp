@@ -12,6 +12,8 @@
 // Working memory: one segment, and the sieving primes that still have a multiple ahead.
 
 #include "bucket_sieve.hpp"
+#include "sieve_plan.hpp"
+#include "walking_primes.hpp"
 
 #include <array>
 #include <cstddef>
@@ -25,36 +27,6 @@
 namespace quorvex::detail {
 
 class SievingPrimeSource;
-
-// How a range is sieved: the sieve limit, and whether the sieving primes are made once and
-// kept (in buckets) or made afresh for each of a few large segments. Made once for a range
-// and shared by the sieves of its pieces, which may run on several threads.
-struct SievePlan {
-    // The cheapest way for [lower, upper].
-    SievePlan(std::uint64_t lower, std::uint64_t upper);
-    // A chosen way, so that every way can be checked against the others.
-    struct Way {
-        std::uint64_t sieveLimit;
-        bool streamed;
-    };
-    explicit SievePlan(Way way) : sieveLimit(way.sieveLimit), streamed(way.streamed) {}
-
-    // How wide the pieces of a range are when several threads share it: at least minWidth
-    // and, as far as maxWidth allows, wide enough that making and placing the sieving primes
-    // at a piece's start costs little.
-    std::uint64_t pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept;
-    // The width from which making and placing the sieving primes at a piece's start costs
-    // little next to sieving the piece.
-    std::uint64_t cheapPieceWidth() const noexcept;
-    // The numbers one full segment of this plan's sieves covers.
-    std::uint64_t segmentNumbers() const noexcept;
-    // The most primes one segment of any sieve of this plan can hold.
-    std::size_t maxPrimesPerSegment() const noexcept;
-
-    std::uint64_t sieveLimit;
-    // The sieving primes are made afresh for each (large) segment instead of being kept.
-    bool streamed = false;
-};
 
 class SegmentedSieve {
 public:
@@ -87,12 +59,6 @@ public:
 
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
 
-    struct SievingPrime {
-        std::uint64_t offset;      // global byte of the next multiple to cross off
-        std::uint32_t quotient;    // prime / 30
-        std::uint8_t residueIndex; // wheel index of prime % 30
-        std::uint8_t wheelIndex;   // wheel index of the cofactor of the next multiple
-    };
 
 private:
     void addTablePrimes();

@@ -24,10 +24,9 @@ namespace {
 
 // The real services, reporting what the user should know on the status line.
 PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSession& session,
-                              InteractionState& state) {
-    auto pasteboard = std::make_shared<SystemPasteboard>(
-        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
-        std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
+                              InteractionState& state,
+                              const std::shared_ptr<SystemPasteboard>& pasteboard,
+                              const std::shared_ptr<DesktopURLOpener>& opener) {
     pasteboard->setCopyObserver([&state](SystemPasteboard::CopyOutcome outcome) {
         switch (outcome) {
         case SystemPasteboard::CopyOutcome::confirmed:
@@ -42,7 +41,6 @@ PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSess
             break;
         }
     });
-    auto opener = std::make_shared<DesktopURLOpener>(environment);
     opener->setFailureObserver(
         [&state](const std::string& url) { state.setStatus("Open in a browser: " + url); });
     auto saver = std::make_shared<DocumentFileSaver>(environment);
@@ -66,7 +64,16 @@ int run(std::vector<std::string> arguments) {
         EventLoop loop(session, theme, state);
         loop.run(keyWindow);
     });
-    return applicationMain(std::move(arguments), makeServices(environment, session, state));
+    const auto pasteboard = std::make_shared<SystemPasteboard>(
+        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
+        std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
+    const auto opener = std::make_shared<DesktopURLOpener>(environment);
+    const int status = applicationMain(
+        std::move(arguments), makeServices(environment, session, state, pasteboard, opener));
+    // Quitting waits for no helper program, however many copies are pending.
+    pasteboard->stopCopies();
+    opener->stopWatching();
+    return status;
 }
 
 } // namespace
