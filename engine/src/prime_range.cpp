@@ -1,22 +1,21 @@
 #include "engine/prime_range.hpp"
 
-#include "prime_count.hpp"
 #include "prime_count_bound.hpp"
+#include "range_count.hpp"
 #include "segmented_sieve.hpp"
 #include "tuning.hpp"
+#include "worker_pool.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <condition_variable>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <sys/mman.h>
-#include <thread>
 #include <unistd.h>
 
 namespace quorvex {
@@ -69,25 +68,29 @@ public:
     PieceStream(Number lower, Number upper, const detail::SievePlan& plan, unsigned threads)
         : lower_(lower), upper_(upper), plan_(plan),
           width_(plan_.pieceWidth(tuning::kStreamPieceMinWidth, maxStreamPieceWidth(lower))),
-          pieces_((upper - lower) / width_ + 1), slots_(2 * std::size_t{threads}),
-          threads_(threads) {}
+          pieces_((upper - lower) / width_ + 1), threads_(detail::usefulThreads(threads)),
+          slots_(2 * std::size_t{threads_}) {}
 
     bool run(const PrimeBatchSink& sink) {
-        std::vector<std::jthread> workers;
-        // Declared after the workers so that it releases them before they are joined, also
-        // when the sink throws.
-        const StopOnExit stopper{*this};
-        for (unsigned i = 0; i < threads_; ++i) {
-            workers.emplace_back([this] { work(); });
-        }
+        detail::WorkerPool pool;
+        // Whatever stops the pool wakes the threads that wait for a slot.
+        const std::stop_callback wake(pool.token(), [this] {
+            { const std::lock_guard lock(mutex_); }
+            changed_.notify_all();
+        });
+        // Declared after the callback, so that on every way out (the sink may throw) the
+        // helpers are stopped and woken before it goes.
+        const StopOnExit stopper{pool};
+        pool.start(threads_, [this, &pool] { work(pool); });
         for (std::uint64_t k = 0; k < pieces_; ++k) {
             Slot& slot = slots_[k % slots_.size()];
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return slot.piece == k || failure_; });
-                if (failure_) {
-                    std::rethrow_exception(failure_);
-                }
+                changed_.wait(lock, [&] { return slot.piece == k || pool.stopped(); });
+            }
+            if (slot.piece != k) {
+                pool.finish(); // rethrows what stopped the helpers
+                return false;
             }
             if (!slot.primes.empty() && !sink(std::span<const Number>(slot.primes))) {
                 return false;
@@ -111,17 +114,17 @@ private:
     };
 
     struct StopOnExit {
-        PieceStream& stream;
+        detail::WorkerPool& pool;
         ~StopOnExit() {
-            {
-                const std::lock_guard lock(stream.mutex_);
-                stream.stopped_ = true;
+            pool.stop();
+            try {
+                pool.finish();
+            } catch (...) { // NOLINT(bugprone-empty-catch): already leaving by another way
             }
-            stream.changed_.notify_all();
         }
     };
 
-    void work() {
+    void work(const detail::WorkerPool& pool) {
         // Not zero-filled: only the pages that primes are written to get touched.
         const auto batch = std::make_unique_for_overwrite<Number[]>(plan_.maxPrimesPerSegment());
         for (;;) {
@@ -129,22 +132,15 @@ private:
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] {
-                    return stopped_ || next_ >= pieces_ || next_ < delivered_ + slots_.size();
+                    return pool.stopped() || next_ >= pieces_ || next_ < delivered_ + slots_.size();
                 });
-                if (stopped_ || next_ >= pieces_) {
+                if (pool.stopped() || next_ >= pieces_) {
                     return;
                 }
                 k = next_++;
             }
             Slot& slot = slots_[k % slots_.size()];
-            try {
-                sievePiece(k, batch.get(), slot.primes);
-            } catch (...) {
-                const std::lock_guard lock(mutex_);
-                failure_ = std::current_exception();
-                changed_.notify_all();
-                return;
-            }
+            sievePiece(k, batch.get(), slot.primes);
             {
                 const std::lock_guard lock(mutex_);
                 slot.piece = k;
@@ -168,14 +164,12 @@ private:
     detail::SievePlan plan_;
     std::uint64_t width_;
     std::uint64_t pieces_;
-    std::vector<Slot> slots_;
     unsigned threads_;
+    std::vector<Slot> slots_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::uint64_t next_ = 0;      // the next piece a worker takes
     std::uint64_t delivered_ = 0; // pieces handed to the sink
-    bool stopped_ = false;
-    std::exception_ptr failure_;
 };
 
 } // namespace
@@ -184,7 +178,8 @@ TooManyPrimesError::TooManyPrimesError(std::uint64_t approximateCount)
     : std::runtime_error("too many primes to list: about " + std::to_string(approximateCount)),
       approximateCount_(approximateCount) {}
 
-bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, unsigned threads) {
+bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, unsigned threads,
+                        std::stop_token stop) {
     if (lower > upper) {
         return true;
     }
@@ -198,10 +193,11 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
     const detail::SievePlan plan(first, upper);
     // Pieces narrow enough to wait in memory must still be wide enough to pay for placing
     // every sieving prime anew; high up they are not, and more threads would only cost more.
-    if (threads > 1 && plan.cheapPieceWidth() <= maxStreamPieceWidth(first)) {
+    if (detail::usefulThreads(threads) > 1 && plan.cheapPieceWidth() <= maxStreamPieceWidth(first)) {
         return PieceStream(first, upper, plan, threads).run(sink);
     }
     detail::SegmentedSieve sieve(first, upper, plan);
+    sieve.stopWhen(stop);
     // Not zero-filled: only the pages that primes are written to get touched.
     const auto batch = std::make_unique_for_overwrite<Number[]>(sieve.maxPrimesPerSegment());
     while (sieve.sieveNext()) {
@@ -210,18 +206,20 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
             return false;
         }
     }
-    return true;
+    return !stop.stop_requested();
 }
 
-std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads) {
+std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads,
+                                 ProgressObserver* progress) {
     if (lower > upper) {
         return 0;
     }
-    return (lower <= 1 && upper >= 1 ? 1 : 0) + *detail::countPrimes(lower, upper, threads);
+    return (lower <= 1 && upper >= 1 ? 1 : 0) +
+           *detail::countRange(lower, upper, threads, {}, progress);
 }
 
 bool countsWithoutSieving(Number lower, Number upper) noexcept {
-    return lower <= upper && detail::countsCombinatorially(lower, upper);
+    return detail::countsThroughPi(lower, upper);
 }
 
 std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token stop) {
@@ -235,7 +233,7 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
     const std::uint64_t budget = listMemoryBudget() / sizeof(Number);
     if (bound > budget && upper <= tuning::kExactRefusalCountLimit &&
         countsWithoutSieving(lower, upper)) {
-        const std::optional<std::uint64_t> exact = detail::countPrimes(lower, upper, 1, stop);
+        const std::optional<std::uint64_t> exact = detail::countRange(lower, upper, 1, stop);
         if (!exact) {
             return {};
         }
@@ -248,10 +246,13 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
         std::vector<Number> primes;
         primes.reserve(bound);
         adviseHugePages(primes.data(), bound * sizeof(Number));
-        visitPrimesInRange(lower, upper, [&primes, &stop](std::span<const Number> batch) {
-            primes.insert(primes.end(), batch.begin(), batch.end());
-            return !stop.stop_requested();
-        });
+        visitPrimesInRange(
+            lower, upper,
+            [&primes, &stop](std::span<const Number> batch) {
+                primes.insert(primes.end(), batch.begin(), batch.end());
+                return !stop.stop_requested();
+            },
+            1, stop);
         return primes;
     } catch (const std::bad_alloc&) {
         throw TooManyPrimesError(bound);

@@ -161,6 +161,7 @@ FrameMap ScreenComposer::compose(UIWindow& window, CellGrid& grid, const std::st
     FrameMap active;
     if (!fitsOn(grid)) {
         drawTooSmall(grid);
+        active.sizeNotice = true;
         return active;
     }
     const Rect screen = screenArea(grid);

@@ -304,6 +304,22 @@ TEST_F(ShareSheetTest, WithoutAMailProgramEnterThenCopies) {
     EXPECT_FALSE(harness.topmostAs<UIActivityViewController>());
 }
 
+TEST_F(ShareSheetTest, KeysDoNothingWhileTheTerminalIsTooSmallToShowTheSheet) {
+    openSheet();
+    send(std::string(kTab) + kEnter);
+    ASSERT_TRUE(shows(kSuggested));
+    drawAt(30, 10);
+    ASSERT_TRUE(shows("needs at least 40×14"));
+    send(std::string("x") + kEnter + kEscape + "\x1b[<0;5;5M\x1b[200~y\x1b[201~");
+    drawAt(80, 24);
+    EXPECT_TRUE(files().requests.empty()) << "Enter saved on a sheet the user could not see";
+    EXPECT_TRUE(shows(std::string(kSuggested) + " ")) << "the path is as it was";
+    EXPECT_EQ(harness.topmostAs<UIActivityViewController>()->stage(),
+              UIActivityViewController::Stage::namingFile);
+    drawAt(30, 10);
+    EXPECT_EQ(send("\x03"), InputOutcome::Quit) << "Ctrl-C still quits";
+}
+
 // The real program in tmux, with the real file saving: the status line names the file.
 TEST(ShareSheetEndToEndTest, SavesWithAFinalLineFeedAndSaysWhere) {
     if (!TmuxSession::tmuxPath()) {

@@ -45,6 +45,9 @@ struct FrameMap {
     std::optional<ScrollingPanel> scrollingPanel;
     // Something on screen moves by itself (a turning spinner): draw again soon.
     bool animating = false;
+    // The terminal is too small and shows only the notice saying so: no key reaches a screen
+    // the user cannot see.
+    bool sizeNotice = false;
 
     void addHotspot(const Rect& rect, HotspotRole role, const std::shared_ptr<NSObject>& target,
                     NSInteger row = 0) {
