@@ -1,6 +1,5 @@
 #include "prime_count.hpp"
 
-#include "count_crew.hpp"
 #include "count_easy_leaves.hpp"
 #include "count_hard_leaves.hpp"
 #include "count_ordinary_leaves.hpp"
@@ -9,6 +8,7 @@
 #include "probable_prime.hpp"
 #include "segmented_sieve.hpp"
 #include "tuning.hpp"
+#include "worker_pool.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -28,10 +28,10 @@ std::optional<std::uint64_t> parallelSieveCount(std::uint64_t lower, std::uint64
     const std::uint64_t pieces = (upper - lower) / width + 1;
     ItemQueue queue(pieces);
     std::atomic<std::uint64_t> total{0};
-    Crew crew(stop);
-    crew.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces)), [&] {
+    WorkerPool pool(stop);
+    pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces)), [&] {
         std::uint64_t found = 0;
-        queue.drain(crew, [&](std::uint64_t k) {
+        queue.drain(pool, [&](std::uint64_t k) {
             const std::uint64_t start = lower + k * width;
             SegmentedSieve sieve(start, upper - start < width ? upper : start + width - 1, plan);
             while (sieve.sieveNext()) {
@@ -72,10 +72,10 @@ std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
     const std::uint64_t specialFrom = easyFrom + easy.batchCount();
     const std::uint64_t items = specialFrom + special.segmentCount();
     ItemQueue queue(items);
-    Crew crew(stop);
-    crew.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
+    WorkerPool pool(stop);
+    pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
         std::optional<SpecialLeaves::Scratch> scratch;
-        queue.drain(crew, [&](std::uint64_t k) {
+        queue.drain(pool, [&](std::uint64_t k) {
             if (k < easyFrom) {
                 p2.sievePiece(k);
             } else if (k < specialFrom) {
