@@ -37,6 +37,10 @@ void ProgressLine::show(const Progress& progress) {
     const std::string line =
         "\r\033[K" + progressLineText(activity_, progress, now - started_,
                                        columns > 1 ? columns - 1 : 1);
+    if (shown_ && line == lastLine_) {
+        return; // the same text again would only cost the terminal a redraw
+    }
+    lastLine_ = line;
     lastDrawn_ = now;
     shown_ = true;
     setProgressLineShown(true);

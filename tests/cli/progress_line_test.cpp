@@ -56,6 +56,18 @@ TEST_F(ProgressLineTest, ShowsLongWorkSpacedOutAndWipesItAtTheEnd) {
               "\r\033[K");
 }
 
+TEST_F(ProgressLineTest, TheSameTextIsNotDrawnAgain) {
+    ProgressLine line(terminal_, true, "counting primes,", clock(), columns());
+    advance(milliseconds(1000));
+    line.show({});
+    advance(milliseconds(200));
+    line.show({}); // still "0:01 so far"
+    EXPECT_EQ(terminal_.writes(), 1U);
+    advance(milliseconds(900));
+    line.show({});
+    EXPECT_EQ(terminal_.writes(), 2U);
+}
+
 TEST_F(ProgressLineTest, DisabledWritesNothing) {
     ProgressLine line(terminal_, false, "counting primes,", clock(), columns());
     advance(milliseconds(5000));
