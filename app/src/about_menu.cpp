@@ -184,6 +184,7 @@ void MainMenuTableViewController::showAddToSiri() {
     configuration.attributedTitle = NSAttributedString(kDoneTitle, attributes);
     auto done = std::make_shared<UIButton>();
     done->setConfiguration(std::move(configuration));
+    done->setRole(UIButtonRoleCancel); // Done only closes the sheet, so Esc presses it.
     done->setTranslatesAutoresizingMaskIntoConstraints(false);
     done->addTargetActionForControlEvents(self, &MainMenuTableViewController::closeSiriTapped,
                                           UIControlEventTouchUpInside);

@@ -56,7 +56,8 @@ std::optional<std::uint64_t> countRange(std::uint64_t lower, std::uint64_t upper
         return 0;
     }
     if (countsThroughPi(lower, upper)) {
-        return countThroughPi(lower, upper, threads, stop, progress);
+        // More threads than processors would only each hold their own segment of leaves.
+        return countThroughPi(lower, upper, usefulThreads(threads), stop, progress);
     }
     return sieveCount(lower, upper, threads, stop, progress);
 }

@@ -19,10 +19,8 @@ void MyTextField::awakeFromNib() {
     bottomBorder_ = std::make_shared<UIView>(CGRectZero);
     bottomBorder_->setBackgroundColor(lineColor);
     bottomBorder_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    ViewLayout line;
-    line.height = 1;
-    bottomBorder_->setLayout(line);
     addSubview(bottomBorder_);
+    setBottomBorderView(bottomBorder_);
 
     bottomBorder_->bottomAnchor().constraintEqualToAnchor(bottomAnchor())->setActive(true);
     bottomBorder_->leftAnchor().constraintEqualToAnchor(leftAnchor())->setActive(true);

@@ -301,6 +301,15 @@ TEST(ListCommandTest, CountingInPiecesForTheProgressLineGivesTheSameCount) {
                   "\n");
 }
 
+TEST(ListCommandTest, CountingThroughPiWithTheProgressLineGivesTheSameCount) {
+    StringInput in("");
+    StringOutput out;
+    StringOutput err(true);
+    const std::vector<std::string> arguments{"list", "--count", "1000", "10000000000"};
+    ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
+    EXPECT_EQ(out.text(), "455052343\n");
+}
+
 TEST(ListCommandTest, ThreadsChangeNeitherTheListNorTheCount) {
     const RunResult one = runQuorvex({"list", "--plain", "-t", "1", "1000000000", "1030000000"});
     const RunResult three =

@@ -122,6 +122,20 @@ TEST(RangeCount, MemoryStaysBoundedOnManyThreads) {
     EXPECT_FALSE(reports.fractions.empty());
 }
 
+// A count through pi on far more threads than processors runs on the processors there are,
+// so it holds no more than their segments (1024 thread stacks alone would pass the bound).
+TEST(RangeCount, ACountThroughPiOnManyThreadsStaysBounded) {
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
+    rlimit bounded = previous;
+    bounded.rlim_cur = addressSpaceInUse() + (std::uint64_t{1} << 30);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &bounded), 0);
+    std::optional<std::uint64_t> count;
+    EXPECT_NO_THROW(count = countRange(2, 10'000'000'000'000ULL, 1024));
+    setrlimit(RLIMIT_AS, &previous);
+    EXPECT_EQ(count, 346'065'536'839U);
+}
+
 // Windows too wide for their buckets are cut into pieces that keep their sieving primes
 // rather than making them afresh for every segment, at the top as lower down.
 TEST(RangeCount, WideWindowsHighUpKeepTheirSievingPrimes) {

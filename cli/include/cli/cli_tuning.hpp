@@ -29,12 +29,6 @@ inline constexpr std::size_t kShownEntryBytes = 40;
 // of the whole range; past it, the range is counted first and the primes are then streamed.
 inline constexpr std::size_t kListSentenceBufferLimit = 1 << 16;
 
-// Width of one piece of a range count, so that the progress line moves while counting. High
-// up, a piece is at least this many times the square root of the range's end, so that the
-// sieve treats each piece as it would treat the whole range.
-inline constexpr std::uint64_t kCountChunkWidth = std::uint64_t{1} << 26;
-inline constexpr std::uint64_t kCountChunkRootFactor = 16;
-
 // `list --threads` accepts up to this many.
 inline constexpr unsigned kMaxThreads = 1024;
 
