@@ -28,7 +28,8 @@ TEST(RangeCount, ThroughPiMatchesTheSieveAtEveryHeight) {
     }
     for (unsigned shift = 24; shift <= 44; shift += 4) {
         const Number x = Number{1} << shift;
-        EXPECT_EQ(sieveCount(x - 99'999, x + 100'000, 1), primePi(x + 100'000) - primePi(x - 100'000))
+        EXPECT_EQ(sieveCount(x - 99'999, x + 100'000, 1),
+                  primePi(x + 100'000) - primePi(x - 100'000))
             << "2^" << shift;
     }
 }
