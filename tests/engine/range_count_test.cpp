@@ -99,11 +99,7 @@ TEST(RangeCount, ProgressThroughPiRisesWithEveryItem) {
         ASSERT_GT(reports.fractions.size(), 10U) << threads << " threads";
         EXPECT_TRUE(std::is_sorted(reports.fractions.begin(), reports.fractions.end()));
         EXPECT_LT(reports.fractions.front(), 0.5);
-        EXPECT_LE(reports.fractions.back(), 1.0);
-        if (threads == 1) {
-            // On two threads the last part may reach the sum while the other thread reports.
-            EXPECT_EQ(reports.fractions.back(), 1.0);
-        }
+        EXPECT_EQ(reports.fractions.back(), 1.0);
     }
 }
 
