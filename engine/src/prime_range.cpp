@@ -194,7 +194,8 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
     const detail::SievePlan plan(first, upper);
     // Pieces narrow enough to wait in memory must still be wide enough to pay for placing
     // every sieving prime anew; high up they are not, and more threads would only cost more.
-    if (detail::usefulThreads(threads) > 1 && plan.cheapPieceWidth() <= maxStreamPieceWidth(first)) {
+    if (detail::usefulThreads(threads) > 1 &&
+        plan.cheapPieceWidth() <= maxStreamPieceWidth(first)) {
         return PieceStream(first, upper, plan, threads).run(sink);
     }
     // A range too wide for its buckets goes piece by piece, each keeping its sieving primes,

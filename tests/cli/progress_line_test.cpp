@@ -87,13 +87,15 @@ TEST(ProgressLineTextTest, FitsEveryWidth) {
         {listing, 200,
          "quorvex: listing primes, [#####...............] 25%, 274.3M primes, 27.4M/s, 0:30 "
          "left (Ctrl-C stops)"},
-        {listing, 79, "quorvex: listing primes, [#####...............] 25%, 274.3M primes, 0:30 left"},
+        {listing, 79,
+         "quorvex: listing primes, [#####...............] 25%, 274.3M primes, 0:30 left"},
         {listing, 60, "listing primes, [#####...............] 25%, 0:30 left"},
         {listing, 45, "listing primes, [##........] 25%, 0:30 left"},
         {listing, 40, "listing primes, 25%, 0:30 left"},
         {listing, 30, "listing primes, 25%, 0:30 left"},
         {listing, 20, "listing primes, 25%,"},
-        {throughPi, 79, "quorvex: counting primes, [##########..........] 50%, 0:10 left (Ctrl-C stops)"},
+        {throughPi, 79,
+         "quorvex: counting primes, [##########..........] 50%, 0:10 left (Ctrl-C stops)"},
         {untold, 79, "quorvex: counting primes, 0:10 so far (Ctrl-C stops)"},
         {untold, 30, "counting primes, 0:10 so far"},
     };
