@@ -16,7 +16,7 @@ namespace quorvex::detail {
 
 class ProgressMeter {
 public:
-    // `observer` may be null: then adding costs one atomic addition.
+    // `observer` may be null: then adding costs two atomic additions.
     ProgressMeter(ProgressObserver* observer, double totalUnits, bool countsPrimes)
         : observer_(observer), total_(std::max(totalUnits, 1.0)), countsPrimes_(countsPrimes) {}
 
