@@ -250,6 +250,26 @@ GtkWidget* WindowTest::listView() const {
     return found;
 }
 
+std::optional<std::string> WindowTest::readClipboard() {
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    // Shared with the reply, which may come after a timed-out wait.
+    auto* read = new std::shared_ptr<std::optional<std::string>>(
+        std::make_shared<std::optional<std::string>>());
+    const auto result = *read;
+    gdk_clipboard_read_text_async(
+        clipboard, nullptr,
+        [](GObject* source, GAsyncResult* reply, gpointer data) {
+            auto* target = static_cast<std::shared_ptr<std::optional<std::string>>*>(data);
+            char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), reply, nullptr);
+            **target = text != nullptr ? text : "";
+            g_free(text);
+            delete target;
+        },
+        read);
+    spinUntil([&] { return result->has_value(); });
+    return *result;
+}
+
 GtkWidget* WindowTest::messageDialog() const {
     GListModel* windows = gtk_window_get_toplevels();
     for (guint index = 0; index < g_list_model_get_n_items(windows); ++index) {

@@ -65,6 +65,8 @@ protected:
     void pressEnter(GtkWidget* entry);
     GtkWidget* listView() const;
     GtkWidget* messageDialog() const;
+    // The text on the display's clipboard, read back from GDK; nothing when none came.
+    std::optional<std::string> readClipboard();
 
     // Writes the window as a PNG into the build tree, at both sizes, and checks that no two
     // controls overlap and none falls outside the window.

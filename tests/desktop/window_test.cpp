@@ -181,17 +181,8 @@ TEST_F(WindowTest, CopyReachesTheDisplaysClipboard) {
     ASSERT_TRUE(showsEventually("Save to a file"));
     capture("Share-sheet");
     ASSERT_TRUE(click("Copy"));
-    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
-    std::optional<std::string> read;
-    gdk_clipboard_read_text_async(
-        clipboard, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
-            *static_cast<std::optional<std::string>*>(data) = text != nullptr ? text : "";
-            g_free(text);
-        },
-        &read);
-    ASSERT_TRUE(spinUntil([&] { return read.has_value(); }));
+    const auto read = readClipboard();
+    ASSERT_TRUE(read.has_value());
     EXPECT_NE(read->find("17"), std::string::npos) << *read;
     EXPECT_EQ(read, desktop.pasteboard->string());
 }
@@ -319,6 +310,114 @@ TEST_F(WindowTest, CtrlCCopiesTheSelectedRow) {
     window->copySelectedRow();
     EXPECT_TRUE(spinUntil([&] { return desktop.pasteboard->string() == "5"; }))
         << desktop.pasteboard->string().value_or("(nothing)");
+}
+
+// The first widget under `root` (itself included) that `accept` takes, shown or not.
+GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& accept) {
+    if (accept(root)) {
+        return root;
+    }
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
+        if (GtkWidget* found = findWidget(child, accept)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A right-click on a row opens its edit menu on the row; its Copy puts the row's number on
+// the display's clipboard.
+TEST_F(WindowTest, ARowsMenuCopiesItsNumber) {
+    openMenuRow(1);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
+    type(entries()[0], "1");
+    type(entries()[1], "10");
+    pressEnter(entries()[1]);
+    ASSERT_TRUE(showsEventually("Count: 5"));
+    GtkWidget* list = listView();
+    ASSERT_NE(list, nullptr);
+    // The list's row widgets come in the order of their positions; the fourth is the prime 5.
+    GtkWidget* item = gtk_widget_get_first_child(list);
+    for (int position = 0; position < 3 && item != nullptr; ++position) {
+        item = gtk_widget_get_next_sibling(item);
+    }
+    ASSERT_NE(item, nullptr);
+    GtkWidget* row = gtk_widget_get_first_child(item);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(textOf(row).find("5"), std::string::npos) << textOf(row);
+    GtkGesture* rightClick = nullptr;
+    GListModel* controllers = gtk_widget_observe_controllers(row);
+    for (guint index = 0; index < g_list_model_get_n_items(controllers); ++index) {
+        auto* controller = static_cast<GObject*>(g_list_model_get_item(controllers, index));
+        if (GTK_IS_GESTURE_CLICK(controller) &&
+            gtk_gesture_single_get_button(GTK_GESTURE_SINGLE(controller)) == GDK_BUTTON_SECONDARY) {
+            rightClick = GTK_GESTURE(controller);
+        }
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+    ASSERT_NE(rightClick, nullptr);
+    g_signal_emit_by_name(rightClick, "pressed", 1, 10.0, 10.0);
+    GtkWidget* copy = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        GtkWidget* popover = findWidget(row, [](GtkWidget* widget) {
+            return GTK_IS_POPOVER(widget) && gtk_widget_get_mapped(widget);
+        });
+        GtkWidget* label = popover == nullptr ? nullptr : findWidget(popover, [](GtkWidget* widget) {
+            return GTK_IS_LABEL(widget) &&
+                   std::string(gtk_label_get_text(GTK_LABEL(widget))) == "Copy";
+        });
+        copy = label == nullptr ? nullptr : gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON);
+        return copy != nullptr;
+    })) << (findWidget(row, [](GtkWidget* widget) { return GTK_IS_POPOVER(widget); }) != nullptr);
+    capture("List-row-menu");
+    clickWidget(copy);
+    const auto read = readClipboard();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read, "5");
+    EXPECT_FALSE(UIApplication::sharedApplication().keyWindow()->presentedMenu().has_value());
+}
+
+// Tab walks an input screen's controls in order, the entries first, then its buttons; Enter
+// in the last entry answers.
+TEST_F(WindowTest, TabWalksTheInputScreenAndEnterAnswers) {
+    openMenuRow(1);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
+    const auto fields = entries();
+    GtkRoot* root = GTK_ROOT(window->window());
+    const auto focusedIn = [root](GtkWidget* widget) {
+        GtkWidget* focus = gtk_root_get_focus(root);
+        return focus != nullptr && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    };
+    const auto tab = [&] {
+        g_signal_emit_by_name(root, "move-focus", GTK_DIR_TAB_FORWARD);
+        settle();
+    };
+    type(fields[0], "1");
+    ASSERT_TRUE(focusedIn(fields[0]));
+    tab();
+    EXPECT_TRUE(focusedIn(fields[1]));
+    tab();
+    GtkWidget* focus = gtk_root_get_focus(root);
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(GTK_IS_BUTTON(focus) || gtk_widget_get_ancestor(focus, GTK_TYPE_BUTTON) != nullptr)
+        << G_OBJECT_TYPE_NAME(focus);
+    // The walk comes round to the first entry, every stop a control of the window.
+    bool back = false;
+    for (int step = 0; step < 20 && !back; ++step) {
+        tab();
+        back = focusedIn(fields[0]);
+    }
+    ASSERT_TRUE(back);
+    tab();
+    ASSERT_TRUE(focusedIn(fields[1]));
+    type(fields[1], "10");
+    // Enter goes to the focused text.
+    GtkWidget* text = gtk_root_get_focus(root);
+    ASSERT_TRUE(GTK_IS_TEXT(text));
+    g_signal_emit_by_name(text, "activate");
+    EXPECT_TRUE(showsEventually("Count: 5")) << textOf(topLayer());
 }
 
 // The window follows the system's dark style, the toolkit's colours with it.

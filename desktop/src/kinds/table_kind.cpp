@@ -1,5 +1,7 @@
 #include "kinds/kinds.hpp"
+#include "menu_popover.hpp"
 #include "mirror.hpp"
+#include "platform/ui_application.hpp"
 #include "platform/ui_image_view.hpp"
 #include "platform/ui_label.hpp"
 #include "platform/ui_table_view.hpp"
@@ -71,8 +73,56 @@ GtkWidget* makeRow() {
     return row;
 }
 
-void setupRow(GtkListItemFactory* /*factory*/, GtkListItem* item, gpointer /*data*/) {
-    gtk_list_item_set_child(item, makeRow());
+// A right-click or a long press on a row asks the table for the row's edit menu, which opens
+// as a popover on the row when the table's delegate offers one.
+void openRowMenu(GtkWidget* row, Handle<UITableView>* handle) {
+    const auto table = handle->object.lock();
+    auto* item = static_cast<GtkListItem*>(g_object_get_data(G_OBJECT(row), "qv-item"));
+    const auto window = UIApplication::sharedApplication().keyWindow();
+    if (!table || item == nullptr || !window ||
+        gtk_list_item_get_position(item) == GTK_INVALID_LIST_POSITION) {
+        return;
+    }
+    const auto indexPath = NSIndexPath::indexPathForRowInSection(
+        static_cast<NSInteger>(gtk_list_item_get_position(item)), 0);
+    if (table->userLongPressRowAtIndexPath(indexPath) && window->presentedMenu()) {
+        auto* popover = static_cast<GtkPopover*>(g_object_get_data(G_OBJECT(row), "qv-menu"));
+        if (popover == nullptr) {
+            popover = GTK_POPOVER(gtk_popover_new());
+            gtk_popover_set_has_arrow(popover, true);
+            gtk_widget_set_parent(GTK_WIDGET(popover), row);
+            g_object_set_data(G_OBJECT(row), "qv-menu", popover);
+        }
+        fillMenuPopover(popover, *handle->mirror);
+        gtk_popover_popup(popover);
+    }
+    handle->mirror->requestSync();
+}
+
+void rowPressed(GtkGestureClick* gesture, int /*presses*/, double /*x*/, double /*y*/,
+                Handle<UITableView>* handle) {
+    gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+    openRowMenu(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture)), handle);
+}
+
+void rowHeld(GtkGestureLongPress* gesture, double /*x*/, double /*y*/,
+             Handle<UITableView>* handle) {
+    openRowMenu(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture)), handle);
+}
+
+void setupRow(GtkListItemFactory* /*factory*/, GtkListItem* item, Handle<UITableView>* handle) {
+    GtkWidget* row = makeRow();
+    // The list item owns the row, so it outlives it.
+    g_object_set_data(G_OBJECT(row), "qv-item", item);
+    GtkGesture* click = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_SECONDARY);
+    g_signal_connect(click, "pressed", G_CALLBACK(rowPressed), handle);
+    gtk_widget_add_controller(row, GTK_EVENT_CONTROLLER(click));
+    GtkGesture* hold = gtk_gesture_long_press_new();
+    gtk_gesture_single_set_touch_only(GTK_GESTURE_SINGLE(hold), true);
+    g_signal_connect(hold, "pressed", G_CALLBACK(rowHeld), handle);
+    gtk_widget_add_controller(row, GTK_EVENT_CONTROLLER(hold));
+    gtk_list_item_set_child(item, row);
 }
 
 // A row comes into view: its cell is asked of the data source, and read.
@@ -168,7 +218,7 @@ void scrolled(GtkAdjustment* adjustment, Handle<UITableView>* handle) {
 GtkWidget* make(UIView& view, Mirror& mirror) {
     const auto table = view.sharedAs<UITableView>();
     GtkListItemFactory* factory = gtk_signal_list_item_factory_new();
-    g_signal_connect(factory, "setup", G_CALLBACK(setupRow), nullptr);
+    connectHandle(factory, "setup", G_CALLBACK(setupRow), mirror, table);
     connectHandle(factory, "bind", G_CALLBACK(bindRow), mirror, table);
     GListModel* rows = rowModelNew();
     GtkSingleSelection* selection = gtk_single_selection_new(rows);
