@@ -64,7 +64,7 @@ void RandomResultsViewController::share() {
         enqueueUnknownErrorAlert();
         return;
     }
-    presentShareSheet(shareText());
+    presentShareSheet(shareTextSource());
 }
 
 void RandomResultsViewController::donePressed(const TargetAction::Sender& /*sender*/) {
