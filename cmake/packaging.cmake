@@ -19,4 +19,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # xdg-user-dirs names the documents folder a shared result is saved in; xdg-utils opens
 # addresses and hands mail to the mail program.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion, xdg-user-dirs, xdg-utils")
+# The window is a package of its own, so the command line's package needs no GTK: `quorvex`
+# holds everything installed without a component, `quorvex-gtk` the window (its binary,
+# desktop entry, icon and metainfo), each depending on the libraries its binaries link.
+if(TARGET quorvex-gtk)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvex-gtk COMPONENT window)
+    set(CPACK_DEB_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_ALL Unspecified window)
+    set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME quorvex)
+    set(CPACK_DEBIAN_UNSPECIFIED_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_WINDOW_PACKAGE_NAME quorvex-gtk)
+    set(CPACK_DEBIAN_WINDOW_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_WINDOW_PACKAGE_SUGGESTS "xdg-user-dirs, xdg-utils")
+    set(CPACK_COMPONENT_WINDOW_DESCRIPTION "Quorvex in a GTK window, for the desktop and for Linux phones: the same features as the terminal application.")
+endif()
 include(CPack)

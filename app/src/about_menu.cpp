@@ -141,9 +141,20 @@ std::shared_ptr<MFMailComposeViewController> MainMenuTableViewController::makeMa
 }
 
 void MainMenuTableViewController::mailComposeControllerDidFinishWithResultError(
-    MFMailComposeViewController& controller, MFMailComposeResult /*result*/,
+    MFMailComposeViewController& controller, MFMailComposeResult result,
     const std::optional<NSError>& /*error*/) {
-    controller.dismissViewControllerAnimatedCompletion(true, nullptr);
+    if (result != MFMailComposeResultFailed) {
+        controller.dismissViewControllerAnimatedCompletion(true, nullptr);
+        return;
+    }
+    // A message no mail program took is said to be unsent, as where there is no mail program.
+    const std::weak_ptr<MainMenuTableViewController> weakSelf =
+        sharedAs<MainMenuTableViewController>();
+    controller.dismissViewControllerAnimatedCompletion(true, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->presentAlert(AlertReason::emailFailed);
+        }
+    });
 }
 
 void MainMenuTableViewController::showAddToSiri() {
@@ -173,6 +184,7 @@ void MainMenuTableViewController::showAddToSiri() {
     configuration.attributedTitle = NSAttributedString(kDoneTitle, attributes);
     auto done = std::make_shared<UIButton>();
     done->setConfiguration(std::move(configuration));
+    done->setRole(UIButtonRoleCancel); // Done only closes the sheet, so Esc presses it.
     done->setTranslatesAutoresizingMaskIntoConstraints(false);
     done->addTargetActionForControlEvents(self, &MainMenuTableViewController::closeSiriTapped,
                                           UIControlEventTouchUpInside);

@@ -1,5 +1,6 @@
 #include "cli/answer_writer.hpp"
 
+#include "cli/cli_tuning.hpp"
 #include "cli/json_text.hpp"
 #include "cli/shown_text.hpp"
 #include "engine/factorization.hpp"
@@ -130,7 +131,7 @@ void AnswerWriter::refused(AlertReason reason, Number value, const RefusedEntry&
     // The catalogue's message is shown only where it carries a number of its own.
     const bool messageAddsAFact =
         reason == AlertReason::overLimit || reason == AlertReason::tooManyPrimes;
-    const std::string fact = entry.aboveLimit ? aboveLimitText() : std::string();
+    const std::string fact = oversizeText(entry.oversize);
     if (format_ == OutputFormat::json) {
         out_.append('{');
         appendJsonKey(out_, "alert");
@@ -177,8 +178,18 @@ void AnswerWriter::refused(AlertReason reason, Number value, const RefusedEntry&
     err_.endLine();
 }
 
-std::string aboveLimitText() {
-    return "above " + std::to_string(kHighestNumber) + ", the largest number Quorvex works with";
+std::string oversizeText(Oversize oversize) {
+    switch (oversize) {
+    case Oversize::aboveHighest:
+        return "above " + std::to_string(kHighestNumber) +
+               ", the largest number Quorvex works with";
+    case Oversize::beyondExpressionDigits:
+        return "a step of the expression has more than " + std::to_string(kMaxExpressionDigits) +
+               " digits, the most Quorvex evaluates";
+    case Oversize::none:
+        break;
+    }
+    return {};
 }
 
 std::string_view alertName(AlertReason reason) noexcept {

@@ -1,22 +1,21 @@
 #include "cli/command_entry.hpp"
 
+#include "cli/cli_tuning.hpp"
+
 #include <algorithm>
+#include <gmpxx.h>
 #include <optional>
+#include <string>
 
 namespace quorvex::cli {
 
 namespace {
 
-// Wide enough for every intermediate value of an expression whose result fits 64 bits.
-__extension__ using Wide = __int128;
+enum class Failure { syntax, tooManyDigits };
 
-enum class Failure { syntax, negative, tooLarge };
-
-// A value, or why there is none. An overflow keeps the sign the exact result would have had.
+// A whole number, exact, or why there is none.
 struct Value {
-    Value(Wide exact = 0) : value(exact) {} // NOLINT: a plain value converts implicitly.
-
-    Wide value;
+    mpz_class number;
     std::optional<Failure> failure;
 
     static Value failed(Failure why) {
@@ -24,44 +23,68 @@ struct Value {
         failure.failure = why;
         return failure;
     }
-    static Value overflow(bool negative) {
-        return failed(negative ? Failure::negative : Failure::tooLarge);
-    }
 };
 
-Value add(Wide left, Wide right) {
-    Wide sum = 0;
-    if (__builtin_add_overflow(left, right, &sum)) {
-        return Value::overflow(left < 0);
-    }
-    return {sum};
+// 10^kMaxExpressionDigits: every number and step stays below it in magnitude.
+const mpz_class& digitLimit() {
+    static const mpz_class limit = [] {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, kMaxExpressionDigits);
+        return power;
+    }();
+    return limit;
 }
 
-Value multiply(Wide left, Wide right) {
-    Wide product = 0;
-    if (__builtin_mul_overflow(left, right, &product)) {
-        return Value::overflow((left < 0) != (right < 0));
+Value bounded(mpz_class number) {
+    if (mpz_cmpabs(number.get_mpz_t(), digitLimit().get_mpz_t()) >= 0) {
+        return Value::failed(Failure::tooManyDigits);
     }
-    return {product};
+    return {std::move(number), std::nullopt};
 }
 
-// base^exponent by squaring; any overflow ends it, as every further step would only grow.
-Value power(Wide base, Wide exponent) {
-    if (exponent < 0) {
+Value add(const mpz_class& left, const mpz_class& right) {
+    return bounded(left + right);
+}
+
+Value multiply(const mpz_class& left, const mpz_class& right) {
+    return bounded(left * right);
+}
+
+// base^exponent. A base of 0, 1 or -1 takes any exponent; a larger one is refused before
+// the work when the result would certainly pass the limit, so no step is much longer.
+Value power(const mpz_class& base, const mpz_class& exponent) {
+    if (sgn(exponent) < 0) {
         return Value::failed(Failure::syntax); // Not a whole number.
     }
-    const bool negative = base < 0 && (exponent & 1) != 0;
-    Wide result = 1;
-    while (exponent != 0) {
-        if ((exponent & 1) != 0 && __builtin_mul_overflow(result, base, &result)) {
-            return Value::overflow(negative);
-        }
-        exponent >>= 1;
-        if (exponent != 0 && __builtin_mul_overflow(base, base, &base)) {
-            return Value::overflow(negative);
-        }
+    if (sgn(exponent) == 0) {
+        return {mpz_class(1), std::nullopt};
     }
-    return {result};
+    if (mpz_cmpabs_ui(base.get_mpz_t(), 1) <= 0) {
+        const bool negative = sgn(base) < 0 && mpz_odd_p(exponent.get_mpz_t()) != 0;
+        return {negative ? mpz_class(-1) : mpz_class(abs(base)), std::nullopt};
+    }
+    // |base| >= 2^(bits - 1), so the result has at least exponent * (bits - 1) + 1 bits.
+    const std::size_t limitBits = mpz_sizeinbase(digitLimit().get_mpz_t(), 2);
+    const std::size_t baseBits = mpz_sizeinbase(base.get_mpz_t(), 2);
+    if (cmp(exponent, limitBits / (baseBits - 1)) > 0) {
+        return Value::failed(Failure::tooManyDigits);
+    }
+    mpz_class result;
+    mpz_pow_ui(result.get_mpz_t(), base.get_mpz_t(), exponent.get_ui());
+    return bounded(std::move(result));
+}
+
+// The number a run of decimal digits stands for, exactly; refused when it has too many digits.
+Value numberOf(std::string_view digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos) {
+        return {mpz_class(0), std::nullopt};
+    }
+    digits.remove_prefix(first);
+    if (digits.size() > kMaxExpressionDigits) {
+        return Value::failed(Failure::tooManyDigits);
+    }
+    return {mpz_class(std::string(digits), 10), std::nullopt};
 }
 
 // Recursive descent over the grammar, loosest binding first:
@@ -146,8 +169,8 @@ private:
             return inner;
         }
         skipBlanks();
-        const std::optional<Wide> mantissa = digits();
-        if (!mantissa) {
+        const std::string_view mantissa = digitRun();
+        if (mantissa.empty()) {
             return Value::failed(Failure::syntax);
         }
         if (position_ < text_.size() && (text_[position_] == 'e' || text_[position_] == 'E')) {
@@ -155,27 +178,27 @@ private:
             if (position_ < text_.size() && text_[position_] == '+') {
                 ++position_;
             }
-            const std::optional<Wide> exponent = digits();
-            if (!exponent) {
+            const std::string_view exponent = digitRun();
+            if (exponent.empty()) {
                 return Value::failed(Failure::syntax);
             }
-            return *mantissa == 0 ? Value{0}
-                                  : combine(Value{*mantissa}, power(10, *exponent), multiply);
+            // 0eN is 0 for every N, however long.
+            if (mantissa.find_first_not_of('0') == std::string_view::npos) {
+                return {mpz_class(0), std::nullopt};
+            }
+            return combine(numberOf(mantissa),
+                           combine(Value{10, std::nullopt}, numberOf(exponent), power), multiply);
         }
-        return {*mantissa};
+        return numberOf(mantissa);
     }
 
-    // A run of decimal digits; a run too long for the wide type is clamped, which is far
-    // above any result that fits and keeps the digits' meaning for 0^N, 1^N and 0eN.
-    std::optional<Wide> digits() {
+    // The run of decimal digits at the position, passed over; empty when there is none.
+    std::string_view digitRun() {
         const std::size_t start = position_;
-        constexpr Wide kClamp = Wide{1} << 120;
-        Wide value = 0;
         while (position_ < text_.size() && text_[position_] >= '0' && text_[position_] <= '9') {
-            value = std::min(kClamp, value * 10 + (text_[position_] - '0'));
             ++position_;
         }
-        return position_ == start ? std::nullopt : std::optional<Wide>(value);
+        return text_.substr(start, position_ - start);
     }
 
     template <typename Operation>
@@ -186,19 +209,12 @@ private:
         if (right.failure) {
             return right;
         }
-        return operation(left.value, right.value);
+        return operation(left.number, right.number);
     }
 
-    static Value negate(const Value& value) {
-        if (value.failure) {
-            // The exact value changes sign with it.
-            if (*value.failure == Failure::syntax) {
-                return value;
-            }
-            return Value::failed(*value.failure == Failure::negative ? Failure::tooLarge
-                                                                     : Failure::negative);
-        }
-        return {-value.value}; // Never overflows: every value stays within +-(2^127 - 1).
+    static Value negate(Value value) {
+        value.number = -value.number;
+        return value;
     }
 
     void skipBlanks() {
@@ -247,22 +263,24 @@ CommandEntry parseCommandEntry(std::string_view text) noexcept {
     const bool plus = trimmed.starts_with('+');
     if (isDecimal(plus ? trimmed.substr(1) : trimmed)) {
         // Digits that did not convert: more than the highest number.
-        return {AlertReason::notNumeric, true};
+        return {AlertReason::notNumeric, Oversize::aboveHighest};
     }
     if (trimmed.starts_with('-') && isDecimal(trimmed.substr(1))) {
         return {AlertReason::notNumeric}; // A negative number, as the entry rules see it.
     }
     const Value value = ExpressionParser(trimmed).parseWhole();
     if (value.failure) {
-        return {AlertReason::notNumeric, *value.failure == Failure::tooLarge};
+        return {AlertReason::notNumeric, *value.failure == Failure::tooManyDigits
+                                             ? Oversize::beyondExpressionDigits
+                                             : Oversize::none};
     }
-    if (value.value < 0) {
+    if (sgn(value.number) < 0) {
         return {AlertReason::notNumeric};
     }
-    if (value.value > static_cast<Wide>(kHighestNumber)) {
-        return {AlertReason::notNumeric, true};
+    if (cmp(value.number, kHighestNumber) > 0) {
+        return {AlertReason::notNumeric, Oversize::aboveHighest};
     }
-    return {static_cast<Number>(value.value)};
+    return {static_cast<Number>(value.number.get_ui())};
 }
 
 } // namespace quorvex::cli

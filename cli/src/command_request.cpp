@@ -251,6 +251,7 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     format.addTo(app);
     bool countOnly = false;
     std::string randomCount;
+    const CLI::Option* randomCountOption = nullptr;
     unsigned threads = 0;
     std::array<CommandOperands, kCommands.size()> commands;
     for (std::size_t index = 0; index < kCommands.size(); ++index) {
@@ -267,8 +268,9 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
                 ->check(CLI::Range(1U, kMaxThreads));
         }
         if (command.info->kind == CommandKind::random) {
-            command.app->add_option("-n,--number", randomCount, "How many primes to make (1)")
-                ->type_name("COUNT");
+            randomCountOption =
+                command.app->add_option("-n,--number", randomCount, "How many primes to make (1)")
+                    ->type_name("COUNT");
         }
         addOperands(command);
     }
@@ -317,7 +319,8 @@ ParsedCommandLine parseCommandLine(std::span<const std::string> arguments) {
     if (std::string error = operandError(request); !error.empty()) {
         return usageError(error);
     }
-    if (!randomCount.empty()) {
+    // Given empty, the count is as wrong as any other word that is not a number.
+    if (randomCountOption != nullptr && randomCountOption->count() > 0) {
         const CommandEntry count = parseCommandEntry(randomCount);
         if (!count.result.ok() || count.result.number() == 0) {
             return usageError("the count of primes must be a whole number from 1 up, not '" +

@@ -32,7 +32,7 @@ bool answerEntry(CommandKind kind, const RefusedEntry& source, AnswerWriter& ans
     const CommandEntry parsed = parseCommandEntry(source.text);
     if (!parsed.result.ok()) {
         RefusedEntry refused = source;
-        refused.aboveLimit = parsed.aboveLimit;
+        refused.oversize = parsed.oversize;
         answers.refused(parsed.result.reason(), 0, refused);
         return false;
     }
@@ -69,7 +69,8 @@ bool answerEntry(CommandKind kind, const RefusedEntry& source, AnswerWriter& ans
 // An entry too long for any number or expression, refused without being read whole.
 void refuseTooLong(const InputEntry& entry, AnswerWriter& answers) {
     answers.refused(AlertReason::notNumeric, 0,
-                    {"line", entry.line, entry.text, true, entry.allDigits});
+                    {"line", entry.line, entry.text, true,
+                     entry.allDigits ? Oversize::aboveHighest : Oversize::none});
 }
 
 } // namespace

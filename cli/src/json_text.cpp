@@ -1,12 +1,16 @@
 #include "cli/json_text.hpp"
 
 #include <array>
+#include <utf8proc.h>
 
 namespace quorvex::cli {
 
 namespace {
 
-void appendEscaped(OutputBuffer& out, unsigned char character) {
+// A byte that is not part of valid UTF-8 stands as the replacement character.
+constexpr std::string_view kReplacement = "\\ufffd";
+
+void appendEscaped(OutputBuffer& out, utf8proc_int32_t character) {
     switch (character) {
     case '"':
         out.append("\\\"");
@@ -34,26 +38,39 @@ void appendEscaped(OutputBuffer& out, unsigned char character) {
     }
     constexpr std::string_view kHex = "0123456789abcdef";
     const std::array<char, 6> escape{
-        '\\', 'u', '0', '0', kHex[character >> 4], kHex[character & 0xF]};
+        '\\', 'u', '0', '0', kHex[(character >> 4) & 0xF], kHex[character & 0xF]};
     out.append(std::string_view(escape.data(), escape.size()));
 }
 
-bool needsEscape(unsigned char character) {
-    return character < 0x20 || character == '"' || character == '\\';
+// Controls of every kind (C0, DEL and C1) are escaped, so the output never drives a terminal.
+bool needsEscape(utf8proc_int32_t character) {
+    return character < 0x20 || character == '"' || character == '\\' ||
+           (character >= 0x7F && character < 0xA0);
 }
 
 } // namespace
 
 void appendJsonString(OutputBuffer& out, std::string_view text) {
     out.append('"');
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
     std::size_t plainStart = 0;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const auto character = static_cast<unsigned char>(text[index]);
-        if (needsEscape(character)) {
-            out.append(text.substr(plainStart, index - plainStart));
-            appendEscaped(out, character);
-            plainStart = index + 1;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        utf8proc_int32_t character = 0;
+        const utf8proc_ssize_t length = utf8proc_iterate(
+            bytes + index, static_cast<utf8proc_ssize_t>(text.size() - index), &character);
+        if (length > 0 && !needsEscape(character)) {
+            index += static_cast<std::size_t>(length);
+            continue;
         }
+        out.append(text.substr(plainStart, index - plainStart));
+        if (length > 0) {
+            appendEscaped(out, character);
+        } else {
+            out.append(kReplacement);
+        }
+        index += length > 0 ? static_cast<std::size_t>(length) : 1;
+        plainStart = index;
     }
     out.append(text.substr(plainStart));
     out.append('"');

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,26 +28,67 @@ unsigned threadCount(const CommandRequest& request) {
                                 : std::max(1U, std::thread::hardware_concurrency());
 }
 
-// Counts in pieces while a progress line may show, else in one call, which is fastest. A
-// range the engine counts without sieving takes one call either way.
+// Keeps what the engine last told of a count, for the thread that draws the line.
+class CountReports final : public ProgressObserver {
+public:
+    void advanced(double fraction, std::optional<std::uint64_t> found) override {
+        fraction_.store(fraction, std::memory_order_relaxed);
+        found_.store(found.value_or(kUnknown), std::memory_order_relaxed);
+        told_.store(true, std::memory_order_release);
+    }
+
+    Progress latest() const {
+        if (!told_.load(std::memory_order_acquire)) {
+            return {};
+        }
+        const std::uint64_t found = found_.load(std::memory_order_relaxed);
+        return {fraction_.load(std::memory_order_relaxed),
+                found == kUnknown ? std::nullopt : std::optional(found)};
+    }
+
+private:
+    static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
+    std::atomic<double> fraction_{0};
+    std::atomic<std::uint64_t> found_{kUnknown};
+    std::atomic<bool> told_{false};
+};
+
+// Counts on a thread of its own while this one redraws the progress line, so that the line
+// moves (and tells the time so far) even while the engine has nothing new to report.
+std::uint64_t countShowingProgress(PrimeRange range, OutputChannel& terminal, unsigned threads) {
+    ProgressLine line(terminal, true, "counting primes,");
+    CountReports reports;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::uint64_t count = 0;
+    std::exception_ptr failure;
+    const std::jthread counting([&] {
+        try {
+            count = countPrimesInRange(range.lower, range.upper, threads, &reports);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_one();
+    });
+    for (std::unique_lock lock(mutex); !finished.wait_for(lock, kProgressInterval, [&] { return done; });) {
+        lock.unlock();
+        line.show(reports.latest());
+        lock.lock();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return count;
+}
+
 std::uint64_t countRange(PrimeRange range, const ListProgress& progress, unsigned threads) {
-    if (!progress.whileCounting || countsWithoutSieving(range.lower, range.upper)) {
+    if (!progress.whileCounting) {
         return countPrimesInRange(range.lower, range.upper, threads);
     }
-    ProgressLine line(progress.terminal, true, "counting primes,");
-    const auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(range.upper)));
-    const std::uint64_t pieceWidth =
-        std::max(kCountChunkWidth, root * kCountChunkRootFactor) * threads;
-    std::uint64_t total = 0;
-    for (Number start = range.lower;;) {
-        const Number end = range.upper - start < pieceWidth ? range.upper : start + pieceWidth - 1;
-        total += countPrimesInRange(start, end, threads);
-        if (end == range.upper) {
-            return total;
-        }
-        start = end + 1;
-        line.update(rangeFraction(range.lower, range.upper, start), total);
-    }
+    return countShowingProgress(range, progress.terminal, threads);
 }
 
 void writeCount(AnswerWriter& answers, PrimeRange range, std::uint64_t count) {
@@ -166,7 +210,7 @@ std::optional<PrimeRange> listRange(const std::vector<std::string>& operands,
                                  : reason == AlertReason::notPositive && values[index] == "0";
         if (atFault) {
             refused = {"argument", fromOne ? 1 : index + 1, texts[index], false,
-                       ends[index].aboveLimit};
+                       ends[index].oversize};
             break;
         }
     }

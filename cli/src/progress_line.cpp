@@ -8,19 +8,23 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vector>
 
 namespace quorvex::cli {
 
 ProgressLine::ProgressLine(OutputChannel& terminal, bool enabled, std::string_view activity,
-                           Clock clock)
+                           Clock clock, Columns columns)
     : terminal_(terminal), enabled_(enabled), activity_(activity), clock_(std::move(clock)),
+      columns_(std::move(columns)),
       started_(enabled ? clock_() : std::chrono::steady_clock::time_point{}) {}
 
 ProgressLine::~ProgressLine() {
     clear();
 }
 
-void ProgressLine::update(double fraction, std::uint64_t found) {
+void ProgressLine::show(const Progress& progress) {
     if (!enabled_) {
         return;
     }
@@ -28,8 +32,11 @@ void ProgressLine::update(double fraction, std::uint64_t found) {
     if (now - started_ < kProgressDelay || (shown_ && now - lastDrawn_ < kProgressInterval)) {
         return;
     }
-    const std::string line = "\r\033[Kquorvex: " + std::string(activity_) + " " +
-                             progressText(fraction, found, now - started_) + " (Ctrl-C stops)";
+    // A character in the last column makes some terminals wrap at once: stay left of it.
+    const std::size_t columns = columns_();
+    const std::string line =
+        "\r\033[K" + progressLineText(activity_, progress, now - started_,
+                                       columns > 1 ? columns - 1 : 1);
     lastDrawn_ = now;
     shown_ = true;
     setProgressLineShown(true);
@@ -42,6 +49,14 @@ void ProgressLine::clear() {
         shown_ = false;
         setProgressLineShown(false);
     }
+}
+
+std::size_t ProgressLine::standardErrorColumns() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    return 80;
 }
 
 namespace {
@@ -76,16 +91,62 @@ std::string clockTime(std::uint64_t seconds) {
     return text.data();
 }
 
+std::string percentText(double fraction) {
+    return std::to_string(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100.0)) + "%";
+}
+
+std::string barText(double fraction, std::size_t cells) {
+    const auto filled = static_cast<std::size_t>(std::clamp(fraction, 0.0, 1.0) *
+                                                 static_cast<double>(cells));
+    return "[" + std::string(filled, '#') + std::string(cells - filled, '.') + "] ";
+}
+
+// Which parts of a report to show; each step of fitting drops or shrinks one of them.
+struct Parts {
+    bool name = true;
+    bool found = true;
+    bool rate = true;
+    bool hint = true;
+    std::size_t barCells = kProgressBarWidth;
+};
+
+std::string reportText(std::string_view activity, const Progress& progress, double seconds,
+                       const Parts& parts) {
+    std::string text = parts.name ? "quorvex: " : "";
+    text += activity;
+    text += ' ';
+    std::vector<std::string> stats;
+    if (progress.fraction) {
+        stats.push_back((parts.barCells > 0 ? barText(*progress.fraction, parts.barCells) : "") +
+                        percentText(*progress.fraction));
+    }
+    if (progress.found && parts.found) {
+        stats.push_back(compactCount(static_cast<double>(*progress.found)) + " primes");
+    }
+    if (progress.found && parts.rate && seconds > 0.0) {
+        stats.push_back(compactCount(static_cast<double>(*progress.found) / seconds) + "/s");
+    }
+    const double fraction = progress.fraction.value_or(0.0);
+    if (fraction > 0.0) {
+        stats.push_back(clockTime(static_cast<std::uint64_t>(
+                            std::llround(seconds * (1.0 - std::min(fraction, 1.0)) / fraction))) +
+                        " left");
+    } else if (!progress.fraction) {
+        stats.push_back(clockTime(static_cast<std::uint64_t>(seconds)) + " so far");
+    }
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + stats[i];
+    }
+    return parts.hint ? text + " (Ctrl-C stops)" : text;
+}
+
 } // namespace
 
 std::string progressText(double fraction, std::uint64_t found,
                          std::chrono::steady_clock::duration elapsed) {
     fraction = std::clamp(fraction, 0.0, 1.0);
-    const auto filled = static_cast<std::size_t>(fraction * kProgressBarWidth);
     const double seconds = std::chrono::duration<double>(elapsed).count();
-    std::string text = "[" + std::string(filled, '#') +
-                       std::string(kProgressBarWidth - filled, '.') + "] " +
-                       std::to_string(static_cast<int>(fraction * 100.0)) + "%, " +
+    std::string text = barText(fraction, kProgressBarWidth) + percentText(fraction) + ", " +
                        compactCount(static_cast<double>(found)) + " primes";
     if (seconds > 0.0) {
         text += ", " + compactCount(static_cast<double>(found) / seconds) + "/s";
@@ -97,6 +158,24 @@ std::string progressText(double fraction, std::uint64_t found,
                 " left";
     }
     return text;
+}
+
+std::string progressLineText(std::string_view activity, const Progress& progress,
+                             std::chrono::steady_clock::duration elapsed, std::size_t width) {
+    const double seconds = std::chrono::duration<double>(elapsed).count();
+    Parts parts;
+    const std::array<void (*)(Parts&), 6> giveWay{
+        [](Parts& p) { p.hint = false; },      [](Parts& p) { p.rate = false; },
+        [](Parts& p) { p.name = false; },      [](Parts& p) { p.found = false; },
+        [](Parts& p) { p.barCells /= 2; },     [](Parts& p) { p.barCells = 0; },
+    };
+    std::string text = reportText(activity, progress, seconds, parts);
+    for (std::size_t step = 0; text.size() > width && step < giveWay.size(); ++step) {
+        giveWay[step](parts);
+        text = reportText(activity, progress, seconds, parts);
+    }
+    // The text is ASCII, so a byte is a column.
+    return text.substr(0, width);
 }
 
 double rangeFraction(std::uint64_t lower, std::uint64_t upper, std::uint64_t position) noexcept {

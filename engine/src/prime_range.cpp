@@ -1,7 +1,7 @@
 #include "engine/prime_range.hpp"
 
-#include "prime_count.hpp"
 #include "prime_count_bound.hpp"
+#include "range_count.hpp"
 #include "segmented_sieve.hpp"
 #include "tuning.hpp"
 #include "worker_pool.hpp"
@@ -178,7 +178,8 @@ TooManyPrimesError::TooManyPrimesError(std::uint64_t approximateCount)
     : std::runtime_error("too many primes to list: about " + std::to_string(approximateCount)),
       approximateCount_(approximateCount) {}
 
-bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, unsigned threads) {
+bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, unsigned threads,
+                        std::stop_token stop) {
     if (lower > upper) {
         return true;
     }
@@ -196,6 +197,7 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
         return PieceStream(first, upper, plan, threads).run(sink);
     }
     detail::SegmentedSieve sieve(first, upper, plan);
+    sieve.stopWhen(stop);
     // Not zero-filled: only the pages that primes are written to get touched.
     const auto batch = std::make_unique_for_overwrite<Number[]>(sieve.maxPrimesPerSegment());
     while (sieve.sieveNext()) {
@@ -204,18 +206,20 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
             return false;
         }
     }
-    return true;
+    return !stop.stop_requested();
 }
 
-std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads) {
+std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads,
+                                 ProgressObserver* progress) {
     if (lower > upper) {
         return 0;
     }
-    return (lower <= 1 && upper >= 1 ? 1 : 0) + *detail::countPrimes(lower, upper, threads);
+    return (lower <= 1 && upper >= 1 ? 1 : 0) +
+           *detail::countRange(lower, upper, threads, {}, progress);
 }
 
 bool countsWithoutSieving(Number lower, Number upper) noexcept {
-    return lower <= upper && detail::countsCombinatorially(lower, upper);
+    return detail::countsThroughPi(lower, upper);
 }
 
 std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token stop) {
@@ -229,7 +233,7 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
     const std::uint64_t budget = listMemoryBudget() / sizeof(Number);
     if (bound > budget && upper <= tuning::kExactRefusalCountLimit &&
         countsWithoutSieving(lower, upper)) {
-        const std::optional<std::uint64_t> exact = detail::countPrimes(lower, upper, 1, stop);
+        const std::optional<std::uint64_t> exact = detail::countRange(lower, upper, 1, stop);
         if (!exact) {
             return {};
         }
@@ -242,10 +246,13 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
         std::vector<Number> primes;
         primes.reserve(bound);
         adviseHugePages(primes.data(), bound * sizeof(Number));
-        visitPrimesInRange(lower, upper, [&primes, &stop](std::span<const Number> batch) {
-            primes.insert(primes.end(), batch.begin(), batch.end());
-            return !stop.stop_requested();
-        });
+        visitPrimesInRange(
+            lower, upper,
+            [&primes, &stop](std::span<const Number> batch) {
+                primes.insert(primes.end(), batch.begin(), batch.end());
+                return !stop.stop_requested();
+            },
+            1, stop);
         return primes;
     } catch (const std::bad_alloc&) {
         throw TooManyPrimesError(bound);

@@ -12,6 +12,8 @@
 // Working memory: one segment, and the sieving primes that still have a multiple ahead.
 
 #include "bucket_sieve.hpp"
+#include "sieve_plan.hpp"
+#include "walking_primes.hpp"
 
 #include <array>
 #include <cstddef>
@@ -19,41 +21,12 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace quorvex::detail {
 
 class SievingPrimeSource;
-
-// How a range is sieved: the sieve limit, and whether the sieving primes are made once and
-// kept (in buckets) or made afresh for each of a few large segments. Made once for a range
-// and shared by the sieves of its pieces, which may run on several threads.
-struct SievePlan {
-    // The cheapest way for [lower, upper].
-    SievePlan(std::uint64_t lower, std::uint64_t upper);
-    // A chosen way, so that every way can be checked against the others.
-    struct Way {
-        std::uint64_t sieveLimit;
-        bool streamed;
-    };
-    explicit SievePlan(Way way) : sieveLimit(way.sieveLimit), streamed(way.streamed) {}
-
-    // How wide the pieces of a range are when several threads share it: at least minWidth
-    // and, as far as maxWidth allows, wide enough that making and placing the sieving primes
-    // at a piece's start costs little.
-    std::uint64_t pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept;
-    // The width from which making and placing the sieving primes at a piece's start costs
-    // little next to sieving the piece.
-    std::uint64_t cheapPieceWidth() const noexcept;
-    // The numbers one full segment of this plan's sieves covers.
-    std::uint64_t segmentNumbers() const noexcept;
-    // The most primes one segment of any sieve of this plan can hold.
-    std::size_t maxPrimesPerSegment() const noexcept;
-
-    std::uint64_t sieveLimit;
-    // The sieving primes are made afresh for each (large) segment instead of being kept.
-    bool streamed = false;
-};
 
 class SegmentedSieve {
 public:
@@ -64,8 +37,12 @@ public:
     SegmentedSieve(const SegmentedSieve&) = delete;
     SegmentedSieve& operator=(const SegmentedSieve&) = delete;
 
-    // Sieves the next segment; false once the range is done.
+    // Sieves the next segment; false once the range is done, or once `stop` (stopWhen) is
+    // requested: then a segment cut short is never delivered.
     bool sieveNext();
+    // Placing the sieving primes up to 2^32 for a range high up takes seconds before the
+    // first segment is done, so a stop is looked at between their batches as well.
+    void stopWhen(std::stop_token stop) { stop_ = std::move(stop); }
 
     // The primes of the current segment, ascending, written to `out`, which must hold
     // maxPrimesPerSegment() numbers. Returns how many.
@@ -82,12 +59,6 @@ public:
 
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
 
-    struct SievingPrime {
-        std::uint64_t offset;      // global byte of the next multiple to cross off
-        std::uint32_t quotient;    // prime / 30
-        std::uint8_t residueIndex; // wheel index of prime % 30
-        std::uint8_t wheelIndex;   // wheel index of the cofactor of the next multiple
-    };
 
 private:
     void addTablePrimes();
@@ -109,6 +80,7 @@ private:
 
     std::uint64_t lower_;
     std::uint64_t upper_;
+    std::stop_token stop_;
     std::uint64_t base_; // lower rounded down to a multiple of 30: the number before byte 0
     std::uint64_t totalBytes_;
     std::uint64_t sieveLimit_;

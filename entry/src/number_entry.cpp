@@ -1,58 +1,37 @@
 #include "entry/number_entry.hpp"
 
+#include <utf8proc.h>
+
 namespace quorvex {
 
 namespace {
 
-// Whether three bytes are the UTF-8 form of a three-byte space separator: U+1680,
-// U+2000 to U+200A, U+202F, U+205F or U+3000.
-constexpr bool isWideSpace(unsigned char lead, unsigned char second, unsigned char third) noexcept {
-    switch (lead) {
-    case 0xE1:
-        return second == 0x9A && third == 0x80;
-    case 0xE2:
-        return (second == 0x80 && ((third >= 0x80 && third <= 0x8A) || third == 0xAF)) ||
-               (second == 0x81 && third == 0x9F);
-    case 0xE3:
-        return second == 0x80 && third == 0x80;
-    default:
-        return false;
-    }
+// Tabs and Unicode space separators (category Zs, from U+0020 and U+00A0 to U+3000).
+bool isTrimmed(utf8proc_int32_t character) noexcept {
+    return character == '\t' || utf8proc_category(character) == UTF8PROC_CATEGORY_ZS;
 }
 
-// The byte length of the trimmed character (tab, or Unicode category Zs) that `text` starts
-// with, or 0. Exact byte forms are enough: a lead byte never occurs inside another
-// character, so a match at either end is always a whole character of valid text.
-std::size_t leadingTrimLength(std::string_view text) noexcept {
-    const auto byte = [text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
-    if (text.empty()) {
-        return 0;
-    }
-    if (byte(0) == ' ' || byte(0) == '\t') {
-        return 1;
-    }
-    if (text.size() >= 2 && byte(0) == 0xC2 && byte(1) == 0xA0) {
-        return 2;
-    }
-    return text.size() >= 3 && isWideSpace(byte(0), byte(1), byte(2)) ? 3 : 0;
+// The byte length of the trimmed character at `start` in `text`, when it is valid UTF-8; else 0.
+std::size_t trimLengthAt(std::string_view text, std::size_t start) noexcept {
+    utf8proc_int32_t character = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + start),
+                         static_cast<utf8proc_ssize_t>(text.size() - start), &character);
+    return length > 0 && isTrimmed(character) ? static_cast<std::size_t>(length) : 0;
 }
 
-// The same for the character that `text` ends with.
+// The same for the character that `text` ends with, which starts at the last byte that is not
+// a continuation byte, at most four bytes from the end.
 std::size_t trailingTrimLength(std::string_view text) noexcept {
-    const std::size_t size = text.size();
-    const auto fromEnd = [text, size](std::size_t back) {
-        return static_cast<unsigned char>(text[size - back]);
-    };
-    if (size == 0) {
-        return 0;
+    std::size_t start = text.size();
+    while (start > 0 && text.size() - start < 4) {
+        --start;
+        if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) {
+            break;
+        }
     }
-    if (fromEnd(1) == ' ' || fromEnd(1) == '\t') {
-        return 1;
-    }
-    if (size >= 2 && fromEnd(2) == 0xC2 && fromEnd(1) == 0xA0) {
-        return 2;
-    }
-    return size >= 3 && isWideSpace(fromEnd(3), fromEnd(2), fromEnd(1)) ? 3 : 0;
+    const std::size_t length = trimLengthAt(text, start);
+    return length == text.size() - start ? length : 0;
 }
 
 bool isDigit(char character) noexcept {
@@ -62,8 +41,7 @@ bool isDigit(char character) noexcept {
 } // namespace
 
 std::string_view trimEntryText(std::string_view text) noexcept {
-    for (std::size_t length = leadingTrimLength(text); length != 0;
-         length = leadingTrimLength(text)) {
+    for (std::size_t length = trimLengthAt(text, 0); length != 0; length = trimLengthAt(text, 0)) {
         text.remove_prefix(length);
     }
     for (std::size_t length = trailingTrimLength(text); length != 0;

@@ -1,47 +1,21 @@
 #include "entry/terminal_text.hpp"
 
 #include <array>
+#include <utf8proc.h>
 
 namespace quorvex {
 
 namespace {
 
 // The length of the valid UTF-8 character at the start of `text` that a terminal shows as
-// text (C1 controls excluded), or 0.
+// text (no C0, DEL or C1 control), or 0.
 std::size_t printableCharacterLength(std::string_view text) {
-    const auto byte = [text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
-    const unsigned char lead = byte(0);
-    if (lead >= 0x20 && lead < 0x7F) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80;  // The bounds of the second byte rule out overlong forms,
-    unsigned char high = 0xBF; // surrogates and values above U+10FFFF.
-    if (lead == 0xC2) {
-        length = 2;
-        low = 0xA0; // U+0080 to U+009F are the C1 controls.
-    } else if (lead > 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t index = 2; index < length; ++index) {
-        if (byte(index) < 0x80 || byte(index) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
+    utf8proc_int32_t character = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                         static_cast<utf8proc_ssize_t>(text.size()), &character);
+    const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+    return length > 0 && !control ? static_cast<std::size_t>(length) : 0;
 }
 
 } // namespace

@@ -23,6 +23,7 @@ void MyTextField::awakeFromNib() {
     line.height = 1;
     bottomBorder_->setLayout(line);
     addSubview(bottomBorder_);
+    setBottomBorderView(bottomBorder_);
 
     bottomBorder_->bottomAnchor().constraintEqualToAnchor(bottomAnchor())->setActive(true);
     bottomBorder_->leftAnchor().constraintEqualToAnchor(leftAnchor())->setActive(true);

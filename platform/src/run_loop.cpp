@@ -73,6 +73,14 @@ std::size_t RunLoop::runOnce() {
     return count;
 }
 
+std::size_t RunLoop::runPendingTurns(int maxTurns) {
+    std::size_t ran = runOnce();
+    for (int turn = 1; turn < maxTurns && hasPendingBlocks(); ++turn) {
+        ran += runOnce();
+    }
+    return ran;
+}
+
 std::size_t RunLoop::discardPendingBlocks() {
     state_->drain();
     std::deque<std::function<void()>> dropped;

@@ -58,4 +58,13 @@ std::shared_ptr<UIAction> UIMenu::actionWithTitle(const std::string& title) cons
     return nullptr;
 }
 
+std::shared_ptr<UIAction> UIMenu::actionWithIdentifier(const std::string& identifier) const {
+    for (auto& action : allActions()) {
+        if (action->identifier() == identifier) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace quorvex

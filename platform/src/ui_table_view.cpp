@@ -225,7 +225,7 @@ bool UITableView::userLongPressRowAtIndexPath(const NSIndexPath& indexPath) {
     }
     const std::weak_ptr<UITableView> weakTable = self;
     auto copy = UIAction::actionWithTitleImageIdentifierHandler(
-        "Copy", UIImage::systemImageNamed("doc.on.doc"), std::nullopt,
+        "Copy", UIImage::systemImageNamed("doc.on.doc"), UIActionIdentifierCopy,
         [weakTable, indexPath](UIAction&) {
             const auto table = weakTable.lock();
             const auto tableDelegate = table ? table->delegate() : nullptr;

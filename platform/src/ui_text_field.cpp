@@ -27,6 +27,11 @@ UITextField::UITextField(CGRect frame) : UIControl(frame), text_(std::string()) 
 
 UITextField::UITextField(const NSCoder& coder) : UIControl(coder), text_(std::string()) {}
 
+std::shared_ptr<UIView> UITextField::bottomBorderView() const {
+    auto line = bottomBorder_.lock();
+    return line && line->superview().get() == this ? line : nullptr;
+}
+
 void UITextField::setText(std::optional<std::string> text) {
     text_ = std::move(text);
     caret_ = text_ ? text_->size() : 0;

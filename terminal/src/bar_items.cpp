@@ -37,7 +37,7 @@ bool isFlexibleSpace(const UIBarButtonItem& item) {
 }
 
 bool isDoneItem(const UIBarButtonItem& item) {
-    return item.systemItem() == UIBarButtonSystemItemDone || item.title() == "Done";
+    return item.systemItem() == UIBarButtonSystemItemDone;
 }
 
 } // namespace quorvex

@@ -6,10 +6,12 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -52,6 +54,13 @@ public:
         sigemptyset(&empty);
         posix_spawnattr_setsigmask(&attributes_, &empty);
         posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    }
+    // A group of its own, so stopping the helper stops whatever it started too.
+    void ownProcessGroup() {
+        posix_spawnattr_setpgroup(&attributes_, 0);
+        short flags = 0;
+        posix_spawnattr_getflags(&attributes_, &flags);
+        posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | POSIX_SPAWN_SETPGROUP));
     }
     ~SpawnSetup() {
         posix_spawn_file_actions_destroy(&actions_);
@@ -105,13 +114,42 @@ int millisecondsUntil(Clock::time_point deadline) {
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
-// Waits until fd is ready for `events` or the deadline passes; false on the deadline.
-bool waitFor(int fd, short events, Clock::time_point deadline) {
-    pollfd descriptor{fd, events, 0};
+// A descriptor that turns readable once `stop` is requested, so a wait in poll() ends then.
+class StopDescriptor {
+public:
+    explicit StopDescriptor(std::stop_token stop)
+        : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), callback_(std::move(stop), Wake{fd_}) {}
+    ~StopDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    StopDescriptor(const StopDescriptor&) = delete;
+    StopDescriptor& operator=(const StopDescriptor&) = delete;
+
+    int fd() const { return fd_; }
+
+private:
+    struct Wake {
+        int fd;
+        void operator()() const {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
+        }
+    };
+    int fd_;
+    std::stop_callback<Wake> callback_;
+};
+
+// Waits until fd is ready for `events`; false when the deadline passed or the stop was
+// requested first.
+bool waitFor(int fd, short events, Clock::time_point deadline, const StopDescriptor& stop) {
+    std::array<pollfd, 2> descriptors{pollfd{fd, events, 0}, pollfd{stop.fd(), POLLIN, 0}};
     for (;;) {
-        const int ready = ::poll(&descriptor, 1, millisecondsUntil(deadline));
+        const int ready =
+            ::poll(descriptors.data(), stop.fd() >= 0 ? 2 : 1, millisecondsUntil(deadline));
         if (ready > 0) {
-            return true;
+            return descriptors[1].revents == 0;
         }
         if (ready == 0 || errno != EINTR) {
             return false;
@@ -122,7 +160,8 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
 // Writes input to the non-blocking pipe until it is all taken, the helper stops reading, or
 // the deadline passes (false). A helper that exits without reading must not kill us with
 // SIGPIPE, so the signal is blocked here and a pending one is taken back.
-bool writeInputBefore(int fd, std::string_view input, Clock::time_point deadline) {
+bool writeInputBefore(int fd, std::string_view input, Clock::time_point deadline,
+                      const StopDescriptor& stop) {
     sigset_t pipeSignal;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
@@ -134,7 +173,7 @@ bool writeInputBefore(int fd, std::string_view input, Clock::time_point deadline
         if (written >= 0) {
             input.remove_prefix(static_cast<std::size_t>(written));
         } else if (errno == EAGAIN) {
-            if (!waitFor(fd, POLLOUT, deadline)) {
+            if (!waitFor(fd, POLLOUT, deadline, stop)) {
                 inTime = false;
                 break;
             }
@@ -149,16 +188,58 @@ bool writeInputBefore(int fd, std::string_view input, Clock::time_point deadline
     return inTime;
 }
 
-// Waits until the child has ended or the deadline passes; false on the deadline. A
-// descriptor for the child is readable once it has ended, so the wait can time out.
-bool endsBefore(pid_t pid, Clock::time_point deadline) {
-    const int childFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (childFd < 0) {
-        return true; // no way to time the wait: wait for the end
+// A helper started with one end of a pipe as its input or its output, the other streams on
+// /dev/null, in a process group of its own; `pipe` is our end.
+struct PipedHelper {
+    pid_t pid = -1;
+    int pipe = -1;
+};
+
+PipedHelper spawnPiped(const std::vector<std::string>& argv, int helperStream) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return {};
     }
-    const bool ended = waitFor(childFd, POLLIN, deadline);
-    ::close(childFd);
-    return ended;
+    const bool helperReads = helperStream == STDIN_FILENO;
+    const int theirs = helperReads ? pipeFds[0] : pipeFds[1];
+    const int ours = helperReads ? pipeFds[1] : pipeFds[0];
+    SpawnSetup setup;
+    setup.ownProcessGroup();
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (stream == helperStream) {
+            setup.streamFrom(stream, theirs);
+        } else {
+            setup.streamToNull(stream, stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        }
+    }
+    const std::optional<pid_t> pid = setup.spawn(argv);
+    ::close(theirs);
+    if (!pid) {
+        ::close(ours);
+        return {};
+    }
+    ::fcntl(ours, F_SETFL, O_NONBLOCK);
+    return {*pid, ours};
+}
+
+// Waits until the helper has ended, unless it is already late (`inTime` false); one that has
+// not ended by the deadline, or when the stop comes, is killed with its whole process group.
+// Then it is reaped: how it ended.
+HelperEnding endHelper(pid_t pid, bool inTime, Clock::time_point deadline,
+                       const StopDescriptor& stop) {
+    // A descriptor for the child is readable once it has ended, so the wait can time out.
+    const int childFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (inTime && childFd >= 0) {
+        inTime = waitFor(childFd, POLLIN, deadline, stop);
+    }
+    if (childFd >= 0) {
+        ::close(childFd);
+    }
+    if (!inTime) {
+        ::kill(-pid, SIGKILL);
+    }
+    const std::optional<int> status = waitForExit(pid);
+    return {inTime ? status : std::nullopt, !inTime};
 }
 
 // What the processes of a detached start tell the caller through their status pipe.
@@ -258,7 +339,7 @@ struct DetachedStart {
 // however long it runs, and it leaves no zombie. The status pipe's writers close it on exec
 // and at their end; what they wrote before says how the start went.
 DetachedStart startThroughMiddle(const std::vector<std::string>& argv,
-                                 std::chrono::milliseconds watch) {
+                                 std::chrono::milliseconds watch, std::stop_token stop) {
     if (argv.empty()) {
         return {};
     }
@@ -276,7 +357,15 @@ DetachedStart startThroughMiddle(const std::vector<std::string>& argv,
     ::close(status[1]);
     DetachedStart start{middle > 0, false, std::nullopt};
     DetachedReport report{};
+    const StopDescriptor stopping(std::move(stop));
+    // The middle process ends by the end of its watch; a stop ends it sooner, and the program
+    // runs on by itself.
+    const auto watchEnd = Clock::now() + watch + std::chrono::seconds(1);
     for (;;) {
+        if (middle > 0 && !waitFor(status[0], POLLIN, watchEnd, stopping)) {
+            ::kill(middle, SIGKILL);
+            break;
+        }
         const ssize_t got = ::read(status[0], &report, sizeof report);
         if (got < 0 && errno == EINTR) {
             continue;
@@ -323,47 +412,25 @@ std::optional<std::string> findExecutable(std::string_view name, std::string_vie
 }
 
 HelperEnding runWithInput(const std::vector<std::string>& argv, std::string_view input,
-                          std::chrono::milliseconds bound) {
+                          std::chrono::milliseconds bound, std::stop_token stop) {
     const auto deadline = Clock::now() + bound;
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    const StopDescriptor stopping(std::move(stop));
+    const PipedHelper helper = spawnPiped(argv, STDIN_FILENO);
+    if (helper.pid < 0) {
         return {};
     }
-    SpawnSetup setup;
-    setup.streamFrom(STDIN_FILENO, pipeFds[0]);
-    setup.streamToNull(STDOUT_FILENO, O_WRONLY);
-    setup.streamToNull(STDERR_FILENO, O_WRONLY);
-    const std::optional<pid_t> pid = setup.spawn(argv);
-    ::close(pipeFds[0]);
-    if (!pid) {
-        ::close(pipeFds[1]);
-        return {};
-    }
-    ::fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
-    bool inTime = writeInputBefore(pipeFds[1], input, deadline);
-    ::close(pipeFds[1]);
-    // A descriptor for the child is readable once it has ended, so the wait can time out.
-    const int childFd = static_cast<int>(::syscall(SYS_pidfd_open, *pid, 0));
-    if (inTime && childFd >= 0) {
-        inTime = waitFor(childFd, POLLIN, deadline);
-    }
-    if (childFd >= 0) {
-        ::close(childFd);
-    }
-    if (!inTime) {
-        ::kill(*pid, SIGKILL);
-    }
-    const std::optional<int> status = waitForExit(*pid);
-    return {inTime ? status : std::nullopt, !inTime};
+    const bool inTime = writeInputBefore(helper.pipe, input, deadline, stopping);
+    ::close(helper.pipe);
+    return endHelper(helper.pid, inTime, deadline, stopping);
 }
 
 bool startDetached(const std::vector<std::string>& argv) {
-    return startThroughMiddle(argv, std::chrono::milliseconds(0)).started;
+    return startThroughMiddle(argv, std::chrono::milliseconds(0), {}).started;
 }
 
 HelperEnding startWatchingBriefly(const std::vector<std::string>& argv,
-                                  std::chrono::milliseconds bound) {
-    const DetachedStart start = startThroughMiddle(argv, bound);
+                                  std::chrono::milliseconds bound, std::stop_token stop) {
+    const DetachedStart start = startThroughMiddle(argv, bound, std::move(stop));
     if (!start.started) {
         return {};
     }
@@ -375,25 +442,17 @@ HelperEnding startWatchingBriefly(const std::vector<std::string>& argv,
 
 std::optional<int> runInTerminal(const std::vector<std::string>& argv) {
     SpawnSetup setup;
+    setup.streamToNull(STDERR_FILENO, O_WRONLY);
     const std::optional<pid_t> pid = setup.spawn(argv);
     return pid ? waitForExit(*pid) : std::nullopt;
 }
 
 HelperOutput runForOutput(const std::vector<std::string>& argv, std::size_t limit,
-                          std::chrono::milliseconds bound) {
+                          std::chrono::milliseconds bound, std::stop_token stop) {
     const auto deadline = Clock::now() + bound;
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        return {};
-    }
-    SpawnSetup setup;
-    setup.streamToNull(STDIN_FILENO, O_RDONLY);
-    setup.streamFrom(STDOUT_FILENO, pipeFds[1]);
-    setup.streamToNull(STDERR_FILENO, O_WRONLY);
-    const std::optional<pid_t> pid = setup.spawn(argv);
-    ::close(pipeFds[1]);
-    if (!pid) {
-        ::close(pipeFds[0]);
+    const StopDescriptor stopping(std::move(stop));
+    const PipedHelper helper = spawnPiped(argv, STDOUT_FILENO);
+    if (helper.pid < 0) {
         return {};
     }
     // Read to the end of the output (the helper's, and any child's it left holding the pipe),
@@ -402,12 +461,12 @@ HelperOutput runForOutput(const std::vector<std::string>& argv, std::size_t limi
     bool inTime = true;
     std::array<char, 4096> buffer{};
     for (;;) {
-        if (!waitFor(pipeFds[0], POLLIN, deadline)) {
+        if (!waitFor(helper.pipe, POLLIN, deadline, stopping)) {
             inTime = false;
             break;
         }
-        const ssize_t got = ::read(pipeFds[0], buffer.data(), buffer.size());
-        if (got == 0 || (got < 0 && errno != EINTR)) {
+        const ssize_t got = ::read(helper.pipe, buffer.data(), buffer.size());
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
             break;
         }
         if (got > 0 && result.output.size() < limit) {
@@ -415,13 +474,8 @@ HelperOutput runForOutput(const std::vector<std::string>& argv, std::size_t limi
                                                          limit - result.output.size()));
         }
     }
-    ::close(pipeFds[0]);
-    inTime = inTime && endsBefore(*pid, deadline);
-    if (!inTime) {
-        ::kill(*pid, SIGKILL);
-    }
-    const std::optional<int> status = waitForExit(*pid);
-    result.ending = {inTime ? status : std::nullopt, !inTime};
+    ::close(helper.pipe);
+    result.ending = endHelper(helper.pid, inTime, deadline, stopping);
     return result;
 }
 

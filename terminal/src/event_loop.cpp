@@ -2,7 +2,7 @@
 
 #include "platform/run_loop.hpp"
 #include "terminal/frame_drawing.hpp"
-#include "terminal/resize_signal.hpp"
+#include "terminal/loop_signals.hpp"
 #include "terminal/terminal_config.hpp"
 
 #include <algorithm>
@@ -39,11 +39,7 @@ EventLoop::EventLoop(TerminalSession& session, const TerminalTheme& theme, Inter
       started_(std::chrono::steady_clock::now()) {}
 
 void EventLoop::settleMainQueue() {
-    RunLoop& loop = RunLoop::main();
-    for (int turn = 0;
-         turn < terminal_config::kMaxMainQueueTurnsPerFrame && loop.hasPendingBlocks(); ++turn) {
-        loop.runOnce();
-    }
+    RunLoop::main().runPendingTurns(terminal_config::kMaxMainQueueTurnsPerFrame);
 }
 
 void EventLoop::compose(UIWindow& window) {
@@ -117,8 +113,8 @@ bool EventLoop::dispatch(UIWindow& window, const std::vector<InputEvent>& events
             return false;
         }
         if (outcome == InputOutcome::Suspend) {
-            // The terminal is given back before the stop and taken again after `fg`.
-            session_.runSuspended([] { ::raise(SIGTSTP); });
+            // The same path as a SIGTSTP sent from outside: the loop stops at its next turn.
+            ::raise(SIGTSTP);
         }
         settleMainQueue();
         // The next event needs this frame's focus and hotspots; the terminal gets the last.
@@ -130,14 +126,24 @@ bool EventLoop::dispatch(UIWindow& window, const std::vector<InputEvent>& events
     return true;
 }
 
+void EventLoop::takeSignals() {
+    const loop_signals::Arrived arrived = loop_signals::consume();
+    if (arrived.stopRequested) {
+        // The terminal is given back before the stop and taken again, redrawn, after `fg`.
+        session_.runSuspended(loop_signals::stopUntilContinued);
+    } else if (arrived.continued) {
+        session_.retake();
+    } else if (arrived.resized) {
+        session_.refreshSize();
+    }
+}
+
 void EventLoop::run(const WindowSource& windowSource) {
-    const int resizeFd = resize_signal::install();
+    const int signalFd = loop_signals::install();
     const int wakeFd = RunLoop::main().wakeFileDescriptor();
     while (true) {
         settleMainQueue();
-        if (resize_signal::consume()) {
-            session_.refreshSize();
-        }
+        takeSignals();
         const auto window = windowSource();
         if (!window) {
             return;
@@ -145,7 +151,7 @@ void EventLoop::run(const WindowSource& windowSource) {
         compose(*window);
         show();
         std::array<pollfd, 3> watched{pollfd{session_.inputFd(), POLLIN, 0},
-                                      pollfd{resizeFd, POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
+                                      pollfd{signalFd, POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
         const int ready = ::poll(watched.data(), watched.size(), pollTimeoutMs());
         if (ready < 0 && errno != EINTR) {
             return;

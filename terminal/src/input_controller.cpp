@@ -80,7 +80,7 @@ std::optional<RowMove> rowMove(const KeyEvent& key) {
     }
 }
 
-// A result screen or plain sheet closes with its Done: a toolbar item, or a button.
+// A result screen or plain sheet closes with its Done toolbar item, or its cancel button.
 bool pressDone(UIViewController& screen) {
     const auto view = screen.view();
     const bool viaToolbar = visitViews<UIToolbar>(view, [](const auto& toolbar) {
@@ -95,7 +95,7 @@ bool pressDone(UIViewController& screen) {
         return true;
     }
     return visitViews<UIButton>(view, [](const auto& button) {
-        return button->currentTitle() == "Done" && button->performPrimaryAction();
+        return button->role() == UIButtonRoleCancel && button->performPrimaryAction();
     });
 }
 
@@ -487,7 +487,7 @@ bool InputController::openNavigationMenu(UIWindow& window) {
 bool InputController::copySelection(UIWindow& window, const FrameMap& frame) {
     const auto chooseCopy = [&window] {
         const auto menu = openMenu(window);
-        const auto copy = menu ? menu->actionWithTitle("Copy") : nullptr;
+        const auto copy = menu ? menu->actionWithIdentifier(UIActionIdentifierCopy) : nullptr;
         if (!copy) {
             window.dismissMenu();
             return false;
@@ -509,7 +509,8 @@ bool InputController::copySelection(UIWindow& window, const FrameMap& frame) {
     for (const auto& stop : frame.focusStops) {
         const auto button = std::dynamic_pointer_cast<UIButton>(stop.lock());
         if (button && button->showsMenuAsPrimaryAction() && button->menu() &&
-            button->menu()->actionWithTitle("Copy") && button->performPrimaryAction()) {
+            button->menu()->actionWithIdentifier(UIActionIdentifierCopy) &&
+            button->performPrimaryAction()) {
             return chooseCopy();
         }
     }

@@ -7,11 +7,17 @@ namespace quorvex {
 
 namespace {
 
-// Tries the tools in turn until one takes the text, within the bound for each.
+// Tries the tools in turn until one takes the text, within the bound for each and until the
+// stop.
 SystemPasteboard::CopyOutcome copyWith(const std::vector<std::vector<std::string>>& tools,
-                                       const std::string& text, std::chrono::milliseconds bound) {
+                                       const std::string& text, std::chrono::milliseconds bound,
+                                       const std::stop_token& stop) {
     for (const auto& tool : tools) {
-        const child_process::HelperEnding ending = child_process::runWithInput(tool, text, bound);
+        if (stop.stop_requested()) {
+            break;
+        }
+        const child_process::HelperEnding ending =
+            child_process::runWithInput(tool, text, bound, stop);
         if (ending.timedOut) {
             return SystemPasteboard::CopyOutcome::toolTimedOut;
         }
@@ -60,13 +66,18 @@ bool SystemPasteboard::setString(const std::string& text) {
         }
         return sentToTerminal;
     }
-    tools_->asyncBlock([tools, text, bound = toolBound_, observer = observer_] {
-        const CopyOutcome outcome = copyWith(tools, text, bound);
-        if (observer) {
-            DispatchQueue::main().asyncBlock([observer, outcome] { observer(outcome); });
-        }
-    });
+    tools_->asyncBlock(
+        [tools, text, bound = toolBound_, observer = observer_, stop = stopping_.get_token()] {
+            const CopyOutcome outcome = copyWith(tools, text, bound, stop);
+            if (observer && !stop.stop_requested()) {
+                DispatchQueue::main().asyncBlock([observer, outcome] { observer(outcome); });
+            }
+        });
     return true;
+}
+
+void SystemPasteboard::stopCopies() {
+    stopping_.request_stop();
 }
 
 std::optional<std::string> SystemPasteboard::string() const {

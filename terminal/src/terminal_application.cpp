@@ -1,7 +1,5 @@
 #include "terminal/terminal_application.hpp"
 
-#include "app/application_main.hpp"
-#include "app/launch_arguments.hpp"
 #include "platform/dispatch_queue.hpp"
 #include "platform/ui_application.hpp"
 #include "terminal/desktop_url_opener.hpp"
@@ -24,10 +22,9 @@ namespace {
 
 // The real services, reporting what the user should know on the status line.
 PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSession& session,
-                              InteractionState& state) {
-    auto pasteboard = std::make_shared<SystemPasteboard>(
-        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
-        std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
+                              InteractionState& state,
+                              const std::shared_ptr<SystemPasteboard>& pasteboard,
+                              const std::shared_ptr<DesktopURLOpener>& opener) {
     pasteboard->setCopyObserver([&state](SystemPasteboard::CopyOutcome outcome) {
         switch (outcome) {
         case SystemPasteboard::CopyOutcome::confirmed:
@@ -42,7 +39,6 @@ PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSess
             break;
         }
     });
-    auto opener = std::make_shared<DesktopURLOpener>(environment);
     opener->setFailureObserver(
         [&state](const std::string& url) { state.setStatus("Open in a browser: " + url); });
     auto saver = std::make_shared<DocumentFileSaver>(environment);
@@ -52,7 +48,7 @@ PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSess
                             std::make_shared<TerminalDisplaySleep>()};
 }
 
-int run(std::vector<std::string> arguments) {
+int run(const HostedApplication& application, std::vector<std::string> arguments) {
     const EnvironmentLookup environment = processEnvironment();
     TerminalSession session(environment);
     const TerminalTheme theme(detectAppearance(environment), session.colorMode());
@@ -66,15 +62,24 @@ int run(std::vector<std::string> arguments) {
         EventLoop loop(session, theme, state);
         loop.run(keyWindow);
     });
-    return applicationMain(std::move(arguments), makeServices(environment, session, state));
+    const auto pasteboard = std::make_shared<SystemPasteboard>(
+        environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
+        std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
+    const auto opener = std::make_shared<DesktopURLOpener>(environment);
+    const int status = application.main(
+        std::move(arguments), makeServices(environment, session, state, pasteboard, opener));
+    // Quitting waits for no helper program, however many copies are pending.
+    pasteboard->stopCopies();
+    opener->stopWatching();
+    return status;
 }
 
 } // namespace
 
-int runTerminalApplication(int argc, char** argv) {
+int runTerminalApplication(int argc, char** argv, const HostedApplication& application) {
     std::vector<std::string> arguments(argv, argv + argc);
-    if (const LaunchArguments launch = parseLaunchArguments(arguments); !launch.error.empty()) {
-        std::fprintf(stderr, "quorvex: %s\n", launch.error.c_str());
+    if (const std::string refusal = application.launchRefusal(arguments); !refusal.empty()) {
+        std::fprintf(stderr, "quorvex: %s\n", refusal.c_str());
         return 2;
     }
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
@@ -89,7 +94,8 @@ int runTerminalApplication(int argc, char** argv) {
     }
     int status = 1;
     try {
-        status = run(std::move(arguments));
+        setContinueActivityCommand(application.continueActivityCommand);
+        status = run(application, std::move(arguments));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvex: %s\n", error.what());
     }

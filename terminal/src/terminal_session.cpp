@@ -111,6 +111,10 @@ void TerminalSession::runSuspended(const std::function<void()>& work) {
     endwin();
     writeRaw(escape::kRestoreTerminal);
     work();
+    retake();
+}
+
+void TerminalSession::retake() {
     reset_prog_mode();
     enterProgramModes();
     refreshSize();

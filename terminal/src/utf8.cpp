@@ -1,5 +1,8 @@
 #include "terminal/utf8.hpp"
 
+#include <array>
+#include <utf8proc.h>
+
 namespace quorvex {
 
 std::size_t utf8SequenceLength(unsigned char lead) {
@@ -18,69 +21,25 @@ std::size_t utf8SequenceLength(unsigned char lead) {
     return 0;
 }
 
-namespace {
-
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0U) == 0x80U;
-}
-
-// Overlong forms, surrogates and values above U+10FFFF are rejected like any bad byte.
-bool isValidScalar(char32_t codepoint, std::size_t length) {
-    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codepoint < kMinimum[length] || codepoint > 0x10FFFF) {
-        return false;
-    }
-    return codepoint < 0xD800 || codepoint > 0xDFFF;
-}
-
-} // namespace
-
 char32_t decodeUtf8At(std::string_view text, std::size_t& consumed) {
-    consumed = text.empty() ? 0 : 1;
-    if (text.empty()) {
+    utf8proc_int32_t codepoint = 0;
+    // Overlong forms, surrogates and values above U+10FFFF fail like any bad byte.
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                         static_cast<utf8proc_ssize_t>(text.size()), &codepoint);
+    if (length <= 0) {
+        consumed = text.empty() ? 0 : 1;
         return kReplacementCharacter;
     }
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = utf8SequenceLength(lead);
-    if (length == 1) {
-        return lead;
-    }
-    if (length == 0 || text.size() < length) {
-        return kReplacementCharacter;
-    }
-    constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
-    char32_t codepoint = lead & kLeadMask[length];
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!isContinuation(byte)) {
-            return kReplacementCharacter;
-        }
-        codepoint = (codepoint << 6U) | (byte & 0x3FU);
-    }
-    if (!isValidScalar(codepoint, length)) {
-        return kReplacementCharacter;
-    }
-    consumed = length;
-    return codepoint;
+    consumed = static_cast<std::size_t>(length);
+    return static_cast<char32_t>(codepoint);
 }
 
 void appendUtf8(std::string& out, char32_t codepoint) {
-    const auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
-    if (codepoint < 0x80) {
-        put(codepoint);
-    } else if (codepoint < 0x800) {
-        put(0xC0U | (codepoint >> 6U));
-        put(0x80U | (codepoint & 0x3FU));
-    } else if (codepoint < 0x10000) {
-        put(0xE0U | (codepoint >> 12U));
-        put(0x80U | ((codepoint >> 6U) & 0x3FU));
-        put(0x80U | (codepoint & 0x3FU));
-    } else {
-        put(0xF0U | (codepoint >> 18U));
-        put(0x80U | ((codepoint >> 12U) & 0x3FU));
-        put(0x80U | ((codepoint >> 6U) & 0x3FU));
-        put(0x80U | (codepoint & 0x3FU));
-    }
+    std::array<utf8proc_uint8_t, 4> bytes{};
+    const utf8proc_ssize_t length =
+        utf8proc_encode_char(static_cast<utf8proc_int32_t>(codepoint), bytes.data());
+    out.append(reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(length));
 }
 
 } // namespace quorvex

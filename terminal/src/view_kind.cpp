@@ -12,14 +12,10 @@ namespace quorvex {
 namespace {
 
 // A subclass's kind comes before its base's: the first kind that matches is the view's.
-constexpr std::array<const ViewKind*, 13> kKinds{
-    &kLabelKind,         &kVoiceShortcutButtonKind,
-    &kButtonKind,        &kMyTextFieldKind,
-    &kTextFieldKind,     &kSwitchKind,
-    &kControlKind,       &kActivityIndicatorKind,
-    &kPickerKind,        &kTableKind,
-    &kToolbarKind,       &kImageKind,
-    &kNavigationBarKind,
+constexpr std::array<const ViewKind*, 12> kKinds{
+    &kLabelKind,   &kVoiceShortcutButtonKind, &kButtonKind, &kTextFieldKind, &kSwitchKind,
+    &kControlKind, &kActivityIndicatorKind,   &kPickerKind, &kTableKind,     &kToolbarKind,
+    &kImageKind,   &kNavigationBarKind,
 };
 
 const ViewKind* findKind(const UIView& view) {

@@ -178,6 +178,25 @@ TEST_F(AboutMenuTest, WithoutMailEmailMeShowsEmailFailedAndNoComposer) {
     EXPECT_EQ(presented(), alert);
 }
 
+TEST_F(AboutMenuTest, AMessageNoMailProgramTookClosesTheComposerAndShowsEmailFailed) {
+    for (const bool noMailProgram : {true, false}) {
+        SCOPED_TRACE(noMailProgram ? "no mail program" : "the mail program failed");
+        harness.services().mail->noMailProgram = noMailProgram;
+        harness.services().mail->failing = !noMailProgram;
+        choose("Email Me");
+        const auto composer = std::dynamic_pointer_cast<MFMailComposeViewController>(presented());
+        ASSERT_TRUE(composer);
+        composer->send();
+        ASSERT_TRUE(harness.runUntil([&] { return harness.presentedAlert() != nullptr; }));
+        const auto alert = harness.presentedAlert();
+        EXPECT_EQ(alert->title(), "Email Not Sent");
+        EXPECT_EQ(presented(), alert) << "in place of the composer";
+        ASSERT_TRUE(harness.chooseAlertAction("OK"));
+        ASSERT_TRUE(harness.settle());
+        EXPECT_FALSE(presented());
+    }
+}
+
 // The voice-shortcut sheet's views: its shortcut buttons and its Done buttons.
 struct SiriSheet {
     std::vector<std::shared_ptr<INUIAddVoiceShortcutButton>> shortcutButtons;

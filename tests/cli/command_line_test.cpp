@@ -181,6 +181,25 @@ TEST(BatchTest, JsonKeepsOneLinePerEntryAndNamesRefusedOnes) {
               "above 18446744073709551615, the largest number Quorvex works with");
 }
 
+TEST(BatchTest, JsonAlertsNameTheEntryInValidUtf8WithControlsEscaped) {
+    struct Case {
+        std::string entry;
+        std::string decoded; // The entry as a JSON reader gets it back.
+    };
+    for (const Case& test : {Case{"\xff", "\uFFFD"},
+                             Case{"\xc2\x9b"
+                                  "2J",
+                                  "\u009B2J"},
+                             Case{"\x1b[2J", "\x1b[2J"}}) {
+        const RunResult result = runQuorvex({"check", "-j", "--", test.entry});
+        EXPECT_EQ(result.out.find("\xc2\x9b"), std::string::npos);
+        EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+        const auto lines = json::parseJsonLines(result.out); // Refuses invalid UTF-8.
+        ASSERT_TRUE(lines) << result.out;
+        EXPECT_EQ((*lines)[0].at("entry").get<std::string>(), test.decoded);
+    }
+}
+
 TEST(BatchTest, AllGoodLinesExitZero) {
     const RunResult result = runQuorvex({"next", "--plain"}, "0007\n+13\n\u00A024\u3000\n");
     EXPECT_EQ(result.status, 0);
@@ -282,6 +301,15 @@ TEST(ListCommandTest, CountingInPiecesForTheProgressLineGivesTheSameCount) {
                   "\n");
 }
 
+TEST(ListCommandTest, CountingThroughPiWithTheProgressLineGivesTheSameCount) {
+    StringInput in("");
+    StringOutput out;
+    StringOutput err(true);
+    const std::vector<std::string> arguments{"list", "--count", "1000", "10000000000"};
+    ASSERT_EQ(runCommandLine(arguments, {in, out, err}), 0);
+    EXPECT_EQ(out.text(), "455052343\n");
+}
+
 TEST(ListCommandTest, ThreadsChangeNeitherTheListNorTheCount) {
     const RunResult one = runQuorvex({"list", "--plain", "-t", "1", "1000000000", "1030000000"});
     const RunResult three =
@@ -302,6 +330,39 @@ TEST(ListCommandTest, OneNumberListsFromOneAndEitherEndMayBeAnExpression) {
                              ": above 18446744073709551615, the largest number Quorvex works "
                              "with\n");
     EXPECT_EQ(runQuorvex({"list", "1"}).err, "quorvex: Same number entered twice\n");
+}
+
+TEST(ExpressionCommandTest, LongDigitRunsAreExactInEveryCommand) {
+    const std::string ten = "10000000000000000000000000000000000000007-"
+                            "10000000000000000000000000000000000000000+3";
+    EXPECT_EQ(runQuorvex({"check", "-p", "--", ten}).out, "10: 2\n");
+    EXPECT_EQ(runQuorvex({"factorize", "-p", "--", ten}).out, "10: 2 5\n");
+    EXPECT_EQ(runQuorvex({"next", "-p", "--", ten}).out, "10: 11\n");
+    EXPECT_EQ(runQuorvex({"list", "-p", "--", ten, "2^128+1-2^128"}).out, "1\n2\n3\n5\n7\n");
+    EXPECT_EQ(runQuorvex({"previous", "-p"}, "0*10^40+7\n2^128-2^128+7\n").out, "7: 5\n7: 5\n");
+}
+
+TEST(ExpressionCommandTest, ARefusalSaysWhetherTheValueOrAStepWasTooLarge) {
+    struct Case {
+        std::string entry;
+        std::string fact; // What the error line adds to the title.
+    };
+    for (const Case& test : {
+             Case{"27^44*(0)-3", ""}, // -3
+             Case{"2^64", ": above 18446744073709551615, the largest number Quorvex works with"},
+             Case{"10^1000*0+7",
+                  ": a step of the expression has more than 1000 digits, the most Quorvex "
+                  "evaluates"},
+         }) {
+        const RunResult result = runQuorvex({"check", "--", test.entry});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "quorvex: argument 1: '" + test.entry + "': " + kNotNumericTitle +
+                                  test.fact + "\n");
+    }
+    const auto lines = json::parseJsonLines(runQuorvex({"next", "-j", "9^9999"}).out);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ((*lines)[0].at("detail").get<std::string>(),
+              "a step of the expression has more than 1000 digits, the most Quorvex evaluates");
 }
 
 struct PairFailureCase {
@@ -388,6 +449,18 @@ TEST(RandomCommandTest, ADigitCountOutsideOneToTwentyIsAUsageError) {
         EXPECT_EQ(result.status, 2) << digits;
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find("from 1 to 20"), std::string::npos) << result.err;
+    }
+}
+
+TEST(RandomCommandTest, ACountThatIsNotAWholeNumberFromOneIsAUsageError) {
+    for (const char* count : {"", "0", "x", "-3", "1.5"}) {
+        const RunResult result = runQuorvex({"random", "2", "-n", count});
+        EXPECT_EQ(result.status, 2) << count;
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with(
+            "quorvex: the count of primes must be a whole number from 1 up, not '" +
+            std::string(count) + "'"))
+            << result.err;
     }
 }
 

@@ -36,5 +36,31 @@ TEST(JsonTextTest, EveryByteBelowTheSpaceRoundTrips) {
     EXPECT_EQ(value.get<std::string>(), text);
 }
 
+struct JsonTextCase {
+    std::string text;
+    std::string json;
+};
+
+class JsonUtf8Test : public ::testing::TestWithParam<JsonTextCase> {};
+
+TEST_P(JsonUtf8Test, OutputIsValidUtf8WithEveryControlEscaped) {
+    EXPECT_EQ(jsonOf(GetParam().text), "\"" + GetParam().json + "\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, JsonUtf8Test,
+    ::testing::Values(JsonTextCase{"\xff", "\\ufffd"}, // not UTF-8
+                      JsonTextCase{"\xc2\x9b"
+                                   "2J",
+                                   "\\u009b2J"},                             // C1 CSI
+                      JsonTextCase{"a\x7f", "a\\u007f"},                     // DEL
+                      JsonTextCase{"\xc3", "\\ufffd"},                       // cut short
+                      JsonTextCase{"\xe2\x82x", "\\ufffd\\ufffdx"},          // cut short
+                      JsonTextCase{"\xc0\xaf", "\\ufffd\\ufffd"},            // overlong
+                      JsonTextCase{"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"}, // surrogate
+                      JsonTextCase{"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"},
+                      JsonTextCase{"\xc2\xa0\xc3\xa9\u20ac\U0001F600",
+                                   "\xc2\xa0\xc3\xa9\u20ac\U0001F600"}));
+
 } // namespace
 } // namespace quorvex::cli

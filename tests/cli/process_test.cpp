@@ -381,8 +381,9 @@ TEST(QuorvexProcessTest, PlainFactorsMatchCoreutilsFactorByteForByte) {
 TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
     // A window narrow for its height is sieved, in small pieces, so the bar moves as soon as
     // the first second has passed (a wide range would be counted without sieving at once).
+    // The line fits the terminal's 80 columns, so the Ctrl-C hint and the rate give way.
     QuorvexProcess process({"list", "--count", "1e15", "1e15+5e10"}, {.errorOnTerminal = true});
-    process.readErrorUntil("left (Ctrl-C stops)");
+    process.readErrorUntil(" left");
     ASSERT_FALSE(process.timedOut()) << process.err();
     EXPECT_TRUE(process.err().starts_with("\r\033[Kquorvex: counting primes, [")) << process.err();
     process.signal(SIGINT);
@@ -390,6 +391,13 @@ TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
     ASSERT_TRUE(WIFSIGNALED(process.status()));
     EXPECT_TRUE(process.err().ends_with("\r\033[K")) << process.err();
     EXPECT_EQ(process.out(), "");
+    // No redraw reaches the last column, where the terminal would wrap it onto a new line.
+    const std::string_view wipe = "\r\033[K";
+    for (std::size_t at = 0; (at = process.err().find(wipe, at)) != std::string::npos;) {
+        at += wipe.size();
+        const std::size_t next = std::min(process.err().find(wipe, at), process.err().size());
+        EXPECT_LE(next - at, 79U) << process.err().substr(at, next - at);
+    }
 }
 
 TEST(QuorvexProcessTest, NoProgressWhenStandardErrorIsNotATerminal) {

@@ -18,15 +18,19 @@ protected:
     ProgressLine::Clock clock() {
         return [this] { return now_; };
     }
+    ProgressLine::Columns columns() {
+        return [this] { return columns_; };
+    }
     void advance(milliseconds step) { now_ += step; }
 
     testing::StringOutput terminal_{true};
     TimePoint now_{};
+    std::size_t columns_ = 200;
 };
 
 TEST_F(ProgressLineTest, ShowsNothingForShortWork) {
     {
-        ProgressLine line(terminal_, true, "listing primes,", clock());
+        ProgressLine line(terminal_, true, "listing primes,", clock(), columns());
         advance(milliseconds(900));
         line.update(0.5, 10);
     }
@@ -35,7 +39,7 @@ TEST_F(ProgressLineTest, ShowsNothingForShortWork) {
 
 TEST_F(ProgressLineTest, ShowsLongWorkSpacedOutAndWipesItAtTheEnd) {
     {
-        ProgressLine line(terminal_, true, "listing primes,", clock());
+        ProgressLine line(terminal_, true, "listing primes,", clock(), columns());
         advance(milliseconds(1000));
         line.update(0.25, 7);
         advance(milliseconds(50));
@@ -53,11 +57,59 @@ TEST_F(ProgressLineTest, ShowsLongWorkSpacedOutAndWipesItAtTheEnd) {
 }
 
 TEST_F(ProgressLineTest, DisabledWritesNothing) {
-    ProgressLine line(terminal_, false, "counting primes,", clock());
+    ProgressLine line(terminal_, false, "counting primes,", clock(), columns());
     advance(milliseconds(5000));
     line.update(0.5, 1);
     line.clear();
     EXPECT_EQ(terminal_.text(), "");
+}
+
+// At every width the line stays left of the last column, which would wrap it and add a line
+// at every redraw; the least useful parts give way first.
+TEST(ProgressLineTextTest, FitsEveryWidth) {
+    using std::chrono::seconds;
+    const Progress listing{0.25, 274'300'000};
+    const Progress throughPi{0.5, std::nullopt};
+    const Progress untold{};
+    const std::vector<std::tuple<Progress, std::size_t, std::string>> cases{
+        {listing, 200,
+         "quorvex: listing primes, [#####...............] 25%, 274.3M primes, 27.4M/s, 0:30 "
+         "left (Ctrl-C stops)"},
+        {listing, 79, "quorvex: listing primes, [#####...............] 25%, 274.3M primes, 0:30 left"},
+        {listing, 60, "listing primes, [#####...............] 25%, 0:30 left"},
+        {listing, 45, "listing primes, [##........] 25%, 0:30 left"},
+        {listing, 40, "listing primes, 25%, 0:30 left"},
+        {listing, 30, "listing primes, 25%, 0:30 left"},
+        {listing, 20, "listing primes, 25%,"},
+        {throughPi, 79, "quorvex: counting primes, [##########..........] 50%, 0:10 left (Ctrl-C stops)"},
+        {untold, 79, "quorvex: counting primes, 0:10 so far (Ctrl-C stops)"},
+        {untold, 30, "counting primes, 0:10 so far"},
+    };
+    for (const auto& [progress, width, text] : cases) {
+        const std::string_view activity =
+            progress.found ? std::string_view("listing primes,") : "counting primes,";
+        const std::string line = progressLineText(activity, progress, seconds(10), width);
+        EXPECT_EQ(line, text) << width;
+        EXPECT_LE(line.size(), width);
+    }
+    for (std::size_t width = 1; width <= 120; ++width) {
+        EXPECT_LE(progressLineText("listing primes,", listing, seconds(10), width).size(), width);
+    }
+}
+
+TEST_F(ProgressLineTest, StaysLeftOfTheLastColumn) {
+    columns_ = 80;
+    {
+        ProgressLine line(terminal_, true, "listing primes,", clock(), columns());
+        advance(milliseconds(1000));
+        line.update(0.001, 274'300'000);
+    }
+    const std::string written = terminal_.text();
+    ASSERT_EQ(written.rfind("\r\033[K", 0), 0U);
+    const std::string shown = written.substr(4, written.size() - 8);
+    EXPECT_EQ(shown.find('\n'), std::string::npos);
+    EXPECT_LE(shown.size(), 79U) << shown;
+    EXPECT_EQ(shown.rfind("quorvex: listing primes, [", 0), 0U) << shown;
 }
 
 TEST(ProgressTextTest, BarRateAndTimeLeft) {

@@ -253,6 +253,13 @@ TEST(PrimeRange, ARequestedStopEndsTheListEarlyWithAPrefix) {
     EXPECT_EQ(primesInRange(1, 10'000'000, std::stop_source().get_token()), full);
     // It also ends the count that names a refused list's length: no refusal, no primes.
     EXPECT_TRUE(primesInRange(0, 10'000'000'000'000ULL, stop.get_token()).empty());
+    // High up, placing the sieving primes up to 2^32 takes seconds before the first batch:
+    // the stop is looked at while they are placed, so nothing of the range is sieved.
+    EXPECT_TRUE(primesInRange(kHighestNumber - 1'000'000'000, kHighestNumber, stop.get_token())
+                    .empty());
+    EXPECT_FALSE(visitPrimesInRange(
+        kHighestNumber - 1'000'000'000, kHighestNumber,
+        [](std::span<const Number>) { return true; }, 1, stop.get_token()));
 }
 
 TEST(PrimeRange, ARefusedListThatIsQuickToCountNamesTheExactCount) {

@@ -89,7 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                   AlertReason::notNumeric},
         ParseCase{"stray continuation byte", "42\xA0"sv, AlertReason::notNumeric},
         ParseCase{"truncated no-break space", "42\xC2"sv, AlertReason::notNumeric},
-        ParseCase{"no-break space after a broken lead", "42\xE2\u00A0"sv,
+        ParseCase{"no-break space after a broken lead", "42\xE2\u00A0"sv, AlertReason::notNumeric},
+        ParseCase{"truncated ideographic space", "42\xE3\x80"sv, AlertReason::notNumeric},
+        ParseCase{"overlong space",
+                  "\xC0\xA0"
+                  "42"sv,
+                  AlertReason::notNumeric},
+        ParseCase{"overlong no-break space", "42\xE0\x82\xA0"sv, AlertReason::notNumeric},
+        ParseCase{"space after stray continuation bytes", "42\x80\x80\x80\x80 "sv,
                   AlertReason::notNumeric}));
 
 struct RangeRuleCase {

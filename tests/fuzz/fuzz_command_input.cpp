@@ -2,7 +2,8 @@
 // number or an expression. Never a crash; entries stay within the limit whatever the line;
 // the entries are those of a plain split written apart from the reader; a long entry is cut
 // only when its meaningful part is longer than the limit; a plain number gets the entry
-// rule's value and a flat sum of products the value worked out here; an accepted expression
+// rule's value and a flat sum of products the value worked out here, or is refused when a
+// number or step on the way is longer than expressions may have; an accepted expression
 // keeps its value in parentheses and beside neutral terms.
 // The first byte cuts the rest into reads of 1 to 64 bytes.
 #include "cli/cli_tuning.hpp"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <gmpxx.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,50 +73,49 @@ std::size_t meaningfulLength(std::string_view entry) {
     return digits == std::string_view::npos ? 0 : trimmed.size() - digits;
 }
 
-__extension__ using Wide = unsigned __int128;
-// Expressions are exact while every number and every step stays below this; beyond it, as
-// with 10^40*0, they may be refused as too large.
-constexpr Wide kExactBelow = Wide{1} << 120;
+// A flat sum of products: its value, or that a number or a step on the way (each product so
+// far, each sum so far) had more digits than expressions may have.
+struct FlatValue {
+    mpz_class value;
+    bool tooManyDigits = false;
+};
 
 // A sum of products of decimal numbers, with no sign, blank or parenthesis, worked out by
-// splitting at the operators; no value for any other text, or for one that goes beyond the
-// exact range on the way.
-std::optional<Wide> flatSumOfProducts(std::string_view text) {
-    if (text.empty() || text.find_first_not_of("0123456789+*") != std::string_view::npos) {
+// splitting at the operators, with GMP's integers; no value for a plain number or any text
+// that is not such a sum.
+std::optional<FlatValue> flatSumOfProducts(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789+*") != std::string_view::npos ||
+        text.find_first_of("+*") == std::string_view::npos) {
         return std::nullopt;
     }
-    Wide sum = 0;
-    Wide product = 1;
-    Wide number = 0;
-    bool haveDigit = false;
+    mpz_class limit;
+    mpz_ui_pow_ui(limit.get_mpz_t(), 10, kMaxExpressionDigits);
+    const auto tooLong = [&limit](const mpz_class& value) { return value >= limit; };
+    mpz_class sum = 0;
+    mpz_class product = 1;
+    std::string number;
+    bool tooManyDigits = false;
     for (std::size_t at = 0; at <= text.size(); ++at) {
         const char byte = at < text.size() ? text[at] : '+';
         if (byte >= '0' && byte <= '9') {
-            number = number * 10 + Wide(byte - '0');
-            haveDigit = true;
-            if (number >= kExactBelow) {
-                return std::nullopt;
-            }
+            number.push_back(byte);
             continue;
         }
-        if (!haveDigit) {
+        if (number.empty()) {
             return std::nullopt; // An operator with no number before it.
         }
-        if (number != 0 && product >= kExactBelow / number) {
-            return std::nullopt;
-        }
-        product *= number;
-        number = 0;
-        haveDigit = false;
+        const mpz_class value(number, 10);
+        number.clear();
+        tooManyDigits |= tooLong(value);
+        product *= value;
+        tooManyDigits |= tooLong(product);
         if (byte == '+') {
             sum += product;
             product = 1;
-            if (sum >= kExactBelow) {
-                return std::nullopt;
-            }
+            tooManyDigits |= tooLong(sum);
         }
     }
-    return sum;
+    return FlatValue{sum, tooManyDigits};
 }
 
 // The digits of a plain entry without sign and leading zeros, or nothing when the trimmed
@@ -131,7 +132,7 @@ std::optional<std::string> plainDigits(std::string_view trimmed) {
 }
 
 bool sameEntry(const CommandEntry& one, const CommandEntry& other) {
-    return one.result == other.result && one.aboveLimit == other.aboveLimit;
+    return one.result == other.result && one.oversize == other.oversize;
 }
 
 // One entry read as the command line reads it, against what is known of its value.
@@ -143,15 +144,18 @@ void checkCommandEntry(std::string_view text) {
     }
     const std::string_view trimmed = trimEntryText(text);
     if (const auto digits = plainDigits(trimmed)) {
-        const bool fits = digits->size() < 20 ||
-                          (digits->size() == 20 && *digits <= "18446744073709551615");
-        require(entry.result.ok() == fits && entry.aboveLimit == !fits);
+        const bool fits =
+            digits->size() < 20 || (digits->size() == 20 && *digits <= "18446744073709551615");
+        require(entry.result.ok() == fits && (entry.oversize == Oversize::aboveHighest) == !fits);
         require(!fits || std::to_string(entry.result.number()) == *digits);
     }
-    if (const auto value = flatSumOfProducts(trimmed)) {
-        const bool fits = *value <= Wide{kHighestNumber};
-        require(entry.result.ok() == fits && entry.aboveLimit == !fits);
-        require(!fits || Wide{entry.result.number()} == *value);
+    if (const auto flat = flatSumOfProducts(trimmed)) {
+        const bool fits = !flat->tooManyDigits && flat->value <= kHighestNumber;
+        require(entry.result.ok() == fits);
+        require(entry.oversize == (flat->tooManyDigits ? Oversize::beyondExpressionDigits
+                                   : fits              ? Oversize::none
+                                                       : Oversize::aboveHighest));
+        require(!fits || flat->value == entry.result.number());
     }
     // Wrapped in parentheses or joined to a neutral term, an expression keeps its value. Kept
     // short, as nesting has a limit.
@@ -164,7 +168,7 @@ void checkCommandEntry(std::string_view text) {
         if (entry.result.number() < kHighestNumber) {
             require(next.result == EntryResult(entry.result.number() + 1));
         } else {
-            require(!next.result.ok() && next.aboveLimit);
+            require(!next.result.ok() && next.oversize == Oversize::aboveHighest);
         }
     }
 }
@@ -190,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entry->tooLong) {
             // The reader keeps a zero, a sign and a blank beside the meaningful part.
             require(length > kMaxEntryBytes - 8);
-            require(!entry->allDigits || parseCommandEntry(token.text).aboveLimit);
+            require(!entry->allDigits ||
+                    parseCommandEntry(token.text).oversize == Oversize::aboveHighest);
             continue;
         }
         if (token.text.size() <= kMaxEntryBytes) {

@@ -118,6 +118,7 @@ TEST(MyTextFieldLine, AFieldMadeInCodeHasNoLine) {
     EXPECT_TRUE(field.subviews().empty());
     EXPECT_TRUE(field.constraints().empty());
     EXPECT_EQ(field.bottomBorder()->backgroundColor(), std::nullopt);
+    EXPECT_EQ(field.bottomBorderView(), nullptr) << "front ends draw no line";
 }
 
 TEST(MyTextFieldLine, AFieldFromTheInterfaceFileGetsItsLineOnAwake) {
@@ -131,6 +132,7 @@ TEST(MyTextFieldLine, AFieldFromTheInterfaceFileGetsItsLineOnAwake) {
     const auto border = field->bottomBorder();
     ASSERT_NE(border, placeholderBorder);
     EXPECT_EQ(border->superview(), field);
+    EXPECT_EQ(field->bottomBorderView(), border) << "the line front ends draw";
     EXPECT_EQ(border->frame(), CGRectZero);
     EXPECT_EQ(border->backgroundColor(), UIColor::labelColor());
     EXPECT_FALSE(border->translatesAutoresizingMaskIntoConstraints());

@@ -9,6 +9,9 @@
 #   debianPackage  cpack -G DEB makes a package holding exactly the same files, the manual page
 #                  compressed and the copyright file where Debian's policy puts them, with
 #                  its dependencies
+#   windowPackage  the window is a package of its own (quorvex-gtk: the binary, its desktop
+#                  entry, icon, metainfo and copyright file) depending on GTK 4 and
+#                  libadwaita, which the command line's package does not
 set -euo pipefail
 check=$1 binary=$2 build=$3 share=$4 work=$5
 
@@ -86,11 +89,37 @@ debianPackage() {
     expected=$(installedFiles vendor-completions | sed 's|^|./usr/|' | sort)
     [[ $listing == "$expected" ]] ||
         fail "package files differ: $(diff <(echo "$expected") <(echo "$listing") | tr '\n' ' ')"
-    dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/quorvex/copyright |
-        head -1 | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/' ||
+    # Read whole: a reader that stops early would end tar with SIGPIPE, failing the pipeline.
+    local copyright
+    copyright=$(dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/quorvex/copyright)
+    [[ ${copyright%%$'\n'*} == 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/'* ]] ||
         fail "the copyright file is not in Debian's format"
     [[ $(dpkg-deb -f "$package" Package) == quorvex ]] || fail "wrong package name"
     dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "no dependencies found"
+}
+
+windowPackage() {
+    local package cli
+    rm -rf "$work"
+    mkdir -p "$work"
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
+    package=$(find "$work" -maxdepth 1 -name 'quorvex-gtk_*.deb')
+    cli=$(find "$work" -maxdepth 1 -name 'quorvex_*.deb')
+    [[ -n $package && -n $cli ]] || fail "no quorvex-gtk_*.deb and quorvex_*.deb made"
+    local listing expected
+    listing=$(dpkg-deb -c "$package" | awk '$6 !~ /\/$/ {print $6}' | sort)
+    expected=$(printf '%s\n' ./usr/bin/quorvex-gtk \
+        ./usr/share/applications/example.quorvex.Quorvex.desktop \
+        ./usr/share/icons/hicolor/scalable/apps/example.quorvex.Quorvex.svg \
+        ./usr/share/metainfo/example.quorvex.Quorvex.metainfo.xml \
+        ./usr/share/doc/quorvex-gtk/copyright | sort)
+    [[ $listing == "$expected" ]] ||
+        fail "window package files differ: $(diff <(echo "$expected") <(echo "$listing") | tr '\n' ' ')"
+    dpkg-deb -f "$package" Depends | grep -q 'libgtk-4-1' || fail "the window does not depend on GTK 4"
+    dpkg-deb -f "$package" Depends | grep -q 'libadwaita-1-0' ||
+        fail "the window does not depend on libadwaita"
+    ! dpkg-deb -f "$cli" Depends | grep -qE 'gtk|adwaita' ||
+        fail "the command line's package depends on GTK"
 }
 
 "$check"

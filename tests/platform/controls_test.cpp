@@ -124,6 +124,8 @@ TEST(TableView, TapSelectsAndTheEditMenuCopiesTheRow) {
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->menu->allActions().size(), 1u);
     EXPECT_EQ(menu->menu->allActions()[0]->title(), "Copy");
+    EXPECT_EQ(menu->menu->actionWithIdentifier(UIActionIdentifierCopy), menu->menu->allActions()[0])
+        << "front ends find Copy by its identifier";
     ASSERT_TRUE(harness.chooseMenuItem("Copy"));
     EXPECT_FALSE(harness.presentedMenu());
     EXPECT_EQ(harness.pasteboardString(), "4");
@@ -257,6 +259,18 @@ public:
     }
     std::vector<NSInteger> picked;
 };
+
+TEST(TextField, AsksForItsBottomBorderOnlyWhileTheLineIsItsSubview) {
+    auto field = std::make_shared<UITextField>();
+    auto line = std::make_shared<UIView>();
+    EXPECT_EQ(field->bottomBorderView(), nullptr);
+    field->setBottomBorderView(line);
+    EXPECT_EQ(field->bottomBorderView(), nullptr) << "a line elsewhere is not the field's";
+    field->addSubview(line);
+    EXPECT_EQ(field->bottomBorderView(), line);
+    line->removeFromSuperview();
+    EXPECT_EQ(field->bottomBorderView(), nullptr);
+}
 
 TEST(PickerView, SelectsProgrammaticallyAndRefusesTheUserWhileDisabled) {
     ToolkitHarness harness;

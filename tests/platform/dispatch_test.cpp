@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <poll.h>
@@ -67,6 +68,29 @@ TEST(MainQueue, WakeDescriptorIsReadableExactlyWhileBlocksArePending) {
     EXPECT_TRUE(descriptorReadable(fd));
     RunLoop::main().runOnce();
     EXPECT_FALSE(descriptorReadable(fd));
+}
+
+TEST(MainQueue, PendingTurnsTakeAWakeWithNoBlockBehindIt) {
+    ToolkitHarness harness;
+    ASSERT_TRUE(harness.settle());
+    const int fd = RunLoop::main().wakeFileDescriptor();
+    // Serial work that finished, or a block run before its wake was written: the descriptor
+    // is readable with nothing pending, and a loop polling it must not find it so again.
+    RunLoop::main().wake();
+    ASSERT_TRUE(descriptorReadable(fd));
+    EXPECT_EQ(RunLoop::main().runPendingTurns(64), 0U);
+    EXPECT_FALSE(descriptorReadable(fd));
+    // Blocks that submit blocks run for the turns given, and what is left stays announced.
+    int depth = 0;
+    std::function<void()> nest = [&] {
+        ++depth;
+        DispatchQueue::main().asyncBlock(nest);
+    };
+    DispatchQueue::main().asyncBlock(nest);
+    EXPECT_EQ(RunLoop::main().runPendingTurns(3), 3U);
+    EXPECT_EQ(depth, 3);
+    EXPECT_TRUE(descriptorReadable(fd));
+    RunLoop::main().discardPendingBlocks();
 }
 
 TEST(MainQueue, RunUntilGivesUpAtItsBound) {

@@ -187,6 +187,19 @@ TEST_F(ListScreenTest, LeavingDuringALongListShowsNothingAndEndsIdle) {
     EXPECT_TRUE(fieldsEnabled());
 }
 
+TEST_F(ListScreenTest, LeavingStopsASearchAlreadyRunning) {
+    // A billion numbers near the top take half a minute to list, most of it spent placing the
+    // sieving primes before the first prime is found; leaving ends it well within the bound.
+    enter("18446744072709551615", "18446744073709551615");
+    ASSERT_TRUE(harness.settle());
+    ASSERT_TRUE(isBusy());
+    ASSERT_EQ(DispatchQueue::unfinishedSerialWork(), 1U) << "the search is under way";
+    ASSERT_TRUE(harness.goBack());
+    ASSERT_TRUE(harness.finishSerialWork());
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_TRUE(isIdle() && fieldsEnabled());
+}
+
 TEST_F(ListScreenTest, TheListIsEmptiedWhenTheScreenIsAboutToAppear) {
     screen->arrayOfInts = {2, 3};
     screen->viewWillAppear(false);

@@ -1,11 +1,18 @@
+#include "terminal/child_process.hpp"
 #include "tmux_session.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -248,6 +255,85 @@ TEST(EndToEndLocaleTest, ALocaleThatIsNotUtf8GetsFramesInAscii) {
     })) << shown;
     session.sendKeys({"C-c"});
     EXPECT_EQ(session.waitForExit(), 0);
+}
+
+// The program as a job of a shell with job control, the way a user starts it: the shell
+// writes its process id to `pidFile`, runs the program, says how it stopped, and waits for a
+// line before `fg`.
+std::vector<std::string> asAJob(const std::string& shell, const std::string& pidFile) {
+    return {shell,
+            "--norc",
+            "--noprofile",
+            "-c",
+            "printf %s $$ > \"$1\"; set -m; \"$0\"; echo \"stopped: $?\"; read -r line; fg; "
+            "echo \"ended: $?\"; read -r line",
+            QUORVEX_PROGRAM,
+            pidFile};
+}
+
+// A tmux format expanded for the session's pane ("#{mouse_any_flag}").
+std::string paneFormat(const TmuxSession& session, const std::string& format) {
+    const auto answer =
+        child_process::runForOutput({*TmuxSession::tmuxPath(), "-L", session.socketName(),
+                                     "display-message", "-p", "-t", "e2e", format},
+                                    256, std::chrono::seconds(10));
+    std::string value = answer.output;
+    if (!value.empty() && value.back() == '\n') {
+        value.pop_back();
+    }
+    return value;
+}
+
+// The first child of a process, from /proc.
+std::optional<pid_t> firstChildOf(const std::string& pid) {
+    std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+    pid_t child = 0;
+    if (!(children >> child)) {
+        return std::nullopt;
+    }
+    return child;
+}
+
+TEST(EndToEndJobControlTest, AStopSentFromOutsideGivesTheTerminalBackAndFgRedrawsItAll) {
+    const char* path = std::getenv("PATH");
+    const auto shell = child_process::findExecutable("bash", path != nullptr ? path : "/bin");
+    if (!TmuxSession::tmuxPath() || !shell) {
+        GTEST_SKIP() << "tmux and bash are needed (scripts/ensure-deps installs tmux)";
+    }
+    std::string pidFile = "/tmp/quorvex-shell-pid-XXXXXX";
+    const int fd = ::mkstemp(pidFile.data());
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    TmuxSession session(
+        "job-control",
+        {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "TERM=xterm-256color", "LANG=C.UTF-8"},
+        asAJob(*shell, pidFile));
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.waitForText("Made with")) << session.screen();
+    std::string shellPid;
+    std::ifstream(pidFile) >> shellPid;
+    std::remove(pidFile.c_str());
+    const auto program = firstChildOf(shellPid);
+    ASSERT_TRUE(program) << "the shell " << shellPid << " runs the program";
+
+    session.sendKeys({"Enter", "1", "2", "3"});
+    ASSERT_TRUE(session.waitForText("123")) << session.screen();
+    ASSERT_EQ(paneFormat(session, "#{mouse_any_flag}"), "1");
+    ASSERT_EQ(::kill(*program, SIGTSTP), 0);
+    ASSERT_TRUE(session.waitForText("stopped: 148")) << "the shell has the terminal\n"
+                                                     << session.screen();
+    EXPECT_EQ(paneFormat(session, "#{mouse_any_flag}#{alternate_on}"), "00")
+        << "no mouse reports and the shell's own screen while stopped";
+
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitForScreen([](const std::string& shown) {
+        return shown.find("Check") != std::string::npos && shown.find("123") != std::string::npos &&
+               shown.find("‹") != std::string::npos && shown.find("stopped:") == std::string::npos;
+    })) << "the whole screen is drawn again after fg\n"
+        << session.screen();
+    EXPECT_EQ(paneFormat(session, "#{mouse_any_flag}#{alternate_on}"), "11");
+    session.sendKeys({"C-c"});
+    EXPECT_TRUE(session.waitForText("ended: 0")) << session.screen();
 }
 
 } // namespace

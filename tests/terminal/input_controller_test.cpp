@@ -245,5 +245,73 @@ TEST_F(BareWheelTest, ArrowsTellTheDelegateOfEachTurn) {
     EXPECT_EQ(wheel->chosenRows, (std::vector<NSInteger>{3, 4, 3, 2, 1, 0}));
 }
 
+// A screen whose controls' titles mislead: the keys go by the toolkit's roles and
+// identifiers, never by what a title reads.
+class MisleadingTitles : public UIViewController {
+public:
+    void loadView() override {
+        auto root = std::make_shared<UIView>();
+        const auto self = sharedAs<MisleadingTitles>();
+        auto done = std::make_shared<UIButton>();
+        done->setTitleForState("Done", UIControlStateNormal);
+        done->addTargetActionForControlEvents(self, &MisleadingTitles::pressedDone,
+                                              UIControlEventTouchUpInside);
+        auto close = std::make_shared<UIButton>();
+        close->setTitleForState("Close", UIControlStateNormal);
+        close->setRole(UIButtonRoleCancel);
+        close->addTargetActionForControlEvents(self, &MisleadingTitles::pressedClose,
+                                               UIControlEventTouchUpInside);
+        auto number = std::make_shared<UIButton>();
+        number->setTitleForState("907", UIControlStateNormal);
+        number->setMenu(UIMenu::menuWithTitleImageIdentifierOptionsChildren(
+            "", std::nullopt, std::nullopt, UIMenuOptionsDisplayInline,
+            {record("Copy", std::nullopt), record("Duplicate", UIActionIdentifierCopy)}));
+        number->setShowsMenuAsPrimaryAction(true);
+        for (const auto& button : {done, close, number}) {
+            root->addSubview(button);
+        }
+        setView(root);
+    }
+    void pressedDone() { pressed.emplace_back("Done"); }
+    void pressedClose() {
+        pressed.emplace_back("Close");
+        dismissViewControllerAnimatedCompletion(false, nullptr);
+    }
+
+    std::vector<std::string> pressed;
+
+private:
+    std::shared_ptr<UIAction> record(const std::string& title,
+                                     std::optional<std::string> identifier) {
+        return UIAction::actionWithTitleImageIdentifierHandler(
+            title, std::nullopt, std::move(identifier),
+            [this, title](UIAction& /*action*/) { pressed.push_back(title); });
+    }
+};
+
+class BareRolesTest : public DrawnWindowTest {
+protected:
+    void SetUp() override {
+        harness.show(root);
+        root->presentViewControllerAnimatedCompletion(screen, false, nullptr);
+        ASSERT_TRUE(harness.settle());
+        draw();
+    }
+
+    std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
+    std::shared_ptr<MisleadingTitles> screen = std::make_shared<MisleadingTitles>();
+};
+
+TEST_F(BareRolesTest, CCopiesWithTheActionIdentifiedAsCopy) {
+    send("c");
+    EXPECT_EQ(screen->pressed, std::vector<std::string>{"Duplicate"});
+}
+
+TEST_F(BareRolesTest, EscPressesTheCancelButton) {
+    send(kEsc);
+    EXPECT_EQ(screen->pressed, std::vector<std::string>{"Close"});
+    EXPECT_FALSE(root->presentedViewController());
+}
+
 } // namespace
 } // namespace quorvex

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "app/application_main.hpp"
+#include "app/launch_arguments.hpp"
 #include "app/main_menu_table_view_controller.hpp"
 #include "platform/testing/toolkit_harness.hpp"
 #include "platform/ui_text_field.hpp"
 #include "terminal/frame_drawing.hpp"
+#include "terminal/hosted_application.hpp"
 #include "terminal/input_controller.hpp"
 #include "terminal/input_parser.hpp"
 #include "terminal/screen_composer.hpp"
@@ -100,6 +102,7 @@ protected:
     using DrawnWindowTest::DrawnWindowTest;
 
     void SetUp() override {
+        setContinueActivityCommand(continueActivityCommand);
         launchApplication({"quorvex"}, harness.services().asPlatformServices());
         ASSERT_TRUE(harness.settle());
         draw();

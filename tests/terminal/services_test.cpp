@@ -8,12 +8,17 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <poll.h>
 #include <sstream>
+#include <stop_token>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -57,6 +62,28 @@ public:
         const fs::path path = directory_ / name;
         std::ofstream(path) << "#!/bin/sh\nexec sleep 600\n";
         fs::permissions(path, fs::perms::owner_all);
+    }
+
+    // A tool that starts a program of its own (its pid in NAME.child), then waits for it.
+    void addHangingWithChild(const std::string& name) {
+        const fs::path path = directory_ / name;
+        std::ofstream(path) << "#!/bin/sh\ndir=$(dirname \"$0\")\nsleep 600 &\n"
+                            << "echo $! > \"$dir/" << name << ".child.tmp\"\n"
+                            << "mv \"$dir/" << name << ".child.tmp\" \"$dir/" << name
+                            << ".child\"\n"
+                            << "wait\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+    // A descriptor that turns readable once the program the tool started has ended.
+    int childDescriptor(const std::string& name) const {
+        const fs::path record = directory_ / (name + ".child");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pid_t child = 0;
+        std::ifstream(record) >> child;
+        return child > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, child, 0)) : -1;
     }
 
     bool ran(const std::string& name) const { return fs::exists(directory_ / (name + ".args")); }
@@ -186,6 +213,24 @@ TEST_F(PasteboardTest, AHangingToolNeverHoldsTheCallerAndIsStoppedAfterItsBound)
     EXPECT_FALSE(tools.ran("xsel")) << "no second wait after a tool that hung";
 }
 
+TEST_F(PasteboardTest, QuittingStopsTheToolCopyingWithWhatItStartedAndSkipsTheCopiesWaiting) {
+    tools.addHangingWithChild("xclip");
+    auto board = pasteboard({{"DISPLAY", ":0"}});
+    for (int press = 0; press < 50; ++press) {
+        EXPECT_TRUE(board->setString(std::to_string(press)));
+    }
+    const int child = tools.childDescriptor("xclip");
+    ASSERT_GE(child, 0) << "the tool started its program";
+    board->stopCopies();
+    // Fifty copies of a 10 s bound each: only stopping makes this quick.
+    EXPECT_TRUE(DispatchQueue::waitForSerialWork(std::chrono::seconds(5)));
+    pollfd ended{child, POLLIN, 0};
+    EXPECT_EQ(::poll(&ended, 1, 10000), 1) << "the tool's own program was stopped with it";
+    ::close(child);
+    RunLoop::main().runOnce();
+    EXPECT_TRUE(reported.empty()) << "nothing is told after quitting";
+}
+
 TEST(URLOpenerTest, OpensOnlyOnADesktop) {
     FakeTools tools;
     tools.add("xdg-open", 0);
@@ -199,6 +244,27 @@ TEST(URLOpenerTest, OpensOnlyOnADesktop) {
     EXPECT_EQ(tools.arguments("xdg-open"), "https://example.org/quorvex\n");
     DesktopURLOpener missing(environmentOf({{"PATH", "/nonexistent"}, {"DISPLAY", ":0"}}));
     EXPECT_FALSE(missing.openURL("https://example.org/quorvex"));
+    EXPECT_TRUE(DispatchQueue::finishSerialQueues(std::chrono::seconds(10)));
+}
+
+TEST(URLOpenerTest, AnAddressXdgOpenRefusesIsToldOnTheMainQueue) {
+    FakeTools tools;
+    tools.add("xdg-open", 3);
+    DesktopURLOpener desktop(
+        environmentOf({{"PATH", tools.directory().string()}, {"DISPLAY", ":0"}}));
+    std::vector<std::string> refused;
+    desktop.setFailureObserver([&](const std::string& url) { refused.push_back(url); });
+    EXPECT_TRUE(desktop.openURL("https://example.org/review"));
+    EXPECT_TRUE(refused.empty()) << "xdg-open is watched off the main thread";
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return !refused.empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(refused, std::vector<std::string>{"https://example.org/review"});
+    // An address taken is not told.
+    tools.add("xdg-open", 0);
+    EXPECT_TRUE(desktop.openURL("https://example.org/quorvex"));
+    ASSERT_TRUE(DispatchQueue::finishSerialQueues(std::chrono::seconds(10)));
+    RunLoop::main().runOnce();
+    EXPECT_EQ(refused.size(), 1U);
 }
 
 class RecordingSuspender final : public ScreenSuspender {
@@ -234,12 +300,27 @@ TEST(MailServiceTest, OnAConsoleTheScreenIsSuspendedWhileTheMailProgramRuns) {
     EXPECT_FALSE(mail.sendMail({{"-x"}, "s", "b"})) << "a recipient is never taken as option";
 }
 
-TEST(MailServiceTest, FailureOfTheMailProgramIsReported) {
+TEST(MailServiceTest, NoMailProgramIsReportedAndItsComplaintNeverReachesTheScreen) {
     FakeTools tools;
-    tools.add("xdg-email", 3);
+    const fs::path complaining = tools.directory() / "xdg-email";
+    std::ofstream(complaining) << "#!/bin/sh\necho 'xdg-email: no method available' >&2\nexit 3\n";
+    fs::permissions(complaining, fs::perms::owner_all);
     RecordingSuspender suspender;
     XdgMailService mail(environmentOf({{"PATH", tools.directory().string()}}), suspender);
-    EXPECT_FALSE(mail.sendMail({{"maker@example.org"}, "s", "b"}));
+    // What the helper writes to its error stream would go where ours goes: the terminal.
+    const fs::path errors = tools.directory() / "errors";
+    const int saved = ::dup(STDERR_FILENO);
+    const int captured = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(captured, 0);
+    ::dup2(captured, STDERR_FILENO);
+    const MailSending sending = mail.sendMail({{"maker@example.org"}, "s", "b"});
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(captured);
+    EXPECT_EQ(sending.outcome, MailSending::noMailProgram);
+    EXPECT_EQ(readFile(errors), "");
+    tools.add("xdg-email", 1);
+    EXPECT_EQ(mail.sendMail({{"maker@example.org"}, "s", "b"}).outcome, MailSending::failed);
 }
 
 TEST(MailServiceTest, OnADesktopTheMailProgramIsNotWaitedFor) {
@@ -272,6 +353,30 @@ TEST(ChildProcessTest, AHelperThatIgnoresItsInputDoesNotKillTheCaller) {
     const std::chrono::seconds bound(10);
     EXPECT_EQ(child_process::runWithInput({quitter.string()}, large, bound).status, 4);
     EXPECT_EQ(child_process::runWithInput({"/nonexistent/tool"}, "x", bound).status, std::nullopt);
+}
+
+TEST(ChildProcessTest, AStoppedHelperEndsWithTheProgramsItStarted) {
+    FakeTools tools;
+    tools.addHangingWithChild("hanging");
+    const std::string path = (tools.directory() / "hanging").string();
+    std::stop_source stop;
+    child_process::HelperEnding ending;
+    std::thread waiting([&] {
+        ending =
+            child_process::runWithInput({path}, "x", std::chrono::seconds(60), stop.get_token());
+    });
+    const int child = tools.childDescriptor("hanging");
+    stop.request_stop();
+    waiting.join();
+    ASSERT_GE(child, 0) << "the helper started its program";
+    EXPECT_TRUE(ending.timedOut);
+    EXPECT_EQ(ending.status, std::nullopt);
+    pollfd ended{child, POLLIN, 0};
+    EXPECT_EQ(::poll(&ended, 1, 10000), 1) << "its program ended with it";
+    ::close(child);
+    // A helper run for its output is stopped alike, long before its bound.
+    EXPECT_TRUE(child_process::runForOutput({path}, 16, std::chrono::seconds(60), stop.get_token())
+                    .ending.timedOut);
 }
 
 TEST(ChildProcessTest, ADetachedProgramIsNoChildOfOursAndAFailedStartIsReported) {

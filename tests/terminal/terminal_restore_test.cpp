@@ -1,5 +1,5 @@
 #include "terminal/escape_codes.hpp"
-#include "terminal/resize_signal.hpp"
+#include "terminal/loop_signals.hpp"
 #include "terminal/terminal_restore.hpp"
 
 #include <csignal>
@@ -74,17 +74,28 @@ TEST(TerminalRestoreTest, AnOrderlyRestoreIsNotRepeatedAtExit) {
     EXPECT_TRUE(WIFSIGNALED(ending.status)) << "the default action is back";
 }
 
-TEST(ResizeSignalTest, AResizeMakesThePipeReadable) {
-    const int fd = resize_signal::install();
+TEST(LoopSignalsTest, EachSignalMakesThePipeReadableAndIsToldApart) {
+    const int fd = loop_signals::install();
     ASSERT_GE(fd, 0);
-    resize_signal::consume();
-    EXPECT_FALSE(resize_signal::consume());
-    ::raise(SIGWINCH);
-    ::raise(SIGWINCH);
-    pollfd watched{fd, POLLIN, 0};
-    ASSERT_EQ(::poll(&watched, 1, 5000), 1);
-    EXPECT_TRUE(resize_signal::consume());
-    EXPECT_FALSE(resize_signal::consume());
+    loop_signals::consume();
+    const auto nothing = loop_signals::consume();
+    EXPECT_FALSE(nothing.resized || nothing.stopRequested || nothing.continued);
+    struct Case {
+        int signal;
+        bool loop_signals::Arrived::*flag;
+    };
+    for (const Case& sent : {Case{SIGWINCH, &loop_signals::Arrived::resized},
+                             Case{SIGTSTP, &loop_signals::Arrived::stopRequested},
+                             Case{SIGCONT, &loop_signals::Arrived::continued}}) {
+        ::raise(sent.signal);
+        ::raise(sent.signal);
+        pollfd watched{fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&watched, 1, 5000), 1) << sent.signal;
+        const auto arrived = loop_signals::consume();
+        EXPECT_TRUE(arrived.*sent.flag) << sent.signal;
+        EXPECT_EQ(arrived.resized + arrived.stopRequested + arrived.continued, 1) << sent.signal;
+        EXPECT_FALSE(loop_signals::consume().*sent.flag) << sent.signal;
+    }
 }
 
 } // namespace

@@ -59,6 +59,36 @@ TEST(SplitGraphemesTest, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(graphemes[2].text, "\xEF\xBF\xBD");
 }
 
+struct DecodeCase {
+    std::string_view bytes;
+    char32_t codepoint;
+    std::size_t consumed;
+};
+
+class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Utf8DecodeTest, DecodesValidCharactersAndTakesOneBadByteAtATime) {
+    std::size_t consumed = 99;
+    EXPECT_EQ(decodeUtf8At(GetParam().bytes, consumed), GetParam().codepoint);
+    EXPECT_EQ(consumed, GetParam().consumed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Utf8DecodeTest,
+    ::testing::Values(DecodeCase{"", kReplacementCharacter, 0}, DecodeCase{"Az", U'A', 1},
+                      DecodeCase{"\xC2\x80", 0x80, 2}, DecodeCase{"\xDF\xBF", 0x7FF, 2},
+                      DecodeCase{"\xE0\xA0\x80", 0x800, 3}, DecodeCase{"\xEF\xBF\xBF", 0xFFFF, 3},
+                      DecodeCase{"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+                      DecodeCase{"\xC1\xBF", kReplacementCharacter, 1},         // overlong
+                      DecodeCase{"\xE0\x9F\xBF", kReplacementCharacter, 1},     // overlong
+                      DecodeCase{"\xF0\x8F\xBF\xBF", kReplacementCharacter, 1}, // overlong
+                      DecodeCase{"\xED\xBF\xBF", kReplacementCharacter, 1},     // surrogate
+                      DecodeCase{"\xF4\x90\x80\x80", kReplacementCharacter, 1}, // too high
+                      DecodeCase{"\xF5\x80\x80\x80", kReplacementCharacter, 1},
+                      DecodeCase{"\x80", kReplacementCharacter, 1},
+                      DecodeCase{"\xE2\x82", kReplacementCharacter, 1}, // cut short
+                      DecodeCase{"\xE2\x82x", kReplacementCharacter, 1}));
+
 TEST(Utf8Test, RejectsOverlongAndSurrogateForms) {
     std::size_t consumed = 0;
     EXPECT_EQ(decodeUtf8At("\xC0\xAF", consumed), kReplacementCharacter);
@@ -69,7 +99,8 @@ TEST(Utf8Test, RejectsOverlongAndSurrogateForms) {
 }
 
 TEST(Utf8Test, EncodesEveryLength) {
-    for (const char32_t codepoint : {U'A', U'é', U'✓', U'\U0001F600'}) {
+    for (const char32_t codepoint :
+         {U'A', U'é', U'\u07FF', U'✓', U'\uFFFF', U'\U0001F600', U'\U0010FFFF'}) {
         std::string encoded;
         appendUtf8(encoded, codepoint);
         std::size_t consumed = 0;

@@ -24,6 +24,8 @@ public:
     TmuxSession& operator=(const TmuxSession&) = delete;
 
     bool started() const { return started_; }
+    // The server's socket name, for tmux commands of a test's own (tmux -L NAME).
+    const std::string& socketName() const { return socket_; }
 
     // Keys as tmux names them ("Enter", "Escape", "9").
     void sendKeys(const std::vector<std::string>& keys);

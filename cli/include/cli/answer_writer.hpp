@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/command_entry.hpp"
 #include "cli/command_request.hpp"
 #include "cli/output_buffer.hpp"
 #include "engine/number.hpp"
@@ -17,8 +18,8 @@ struct RefusedEntry {
     std::string_view place; // "line" or "argument"; empty when no single entry is at fault.
     std::size_t index = 0;
     std::string_view text;
-    bool partial = false;    // `text` is only the start of a longer entry.
-    bool aboveLimit = false; // It stood for a whole number above the highest one.
+    bool partial = false; // `text` is only the start of a longer entry.
+    Oversize oversize = Oversize::none;
 };
 
 // Writes one result per entry in the chosen format: the share sentence, a JSON object, or
@@ -54,8 +55,9 @@ private:
     OutputBuffer& err_;
 };
 
-// What an error line adds for an entry above the highest number.
-std::string aboveLimitText();
+// What an error line adds for an entry too large: above the highest number, or with a number
+// or step too long to evaluate; empty for none.
+std::string oversizeText(Oversize oversize);
 
 // The catalogue name of a reason, as JSON output spells it ("notNumeric").
 std::string_view alertName(AlertReason reason) noexcept;

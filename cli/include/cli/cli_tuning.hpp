@@ -17,18 +17,17 @@ inline constexpr std::size_t kInputChunkSize = 64 * 1024;
 // entry is refused as it streams past, so a line of any length costs no more memory.
 inline constexpr std::size_t kMaxEntryBytes = 1024;
 
+// Every number and every step of an expression may have up to this many decimal digits, far
+// more than any result that fits 64 bits needs; a longer one is refused, so an entry of any
+// length costs little time and memory.
+inline constexpr std::size_t kMaxExpressionDigits = 1000;
+
 // An entry named in an error line is cut to this many bytes.
 inline constexpr std::size_t kShownEntryBytes = 40;
 
 // `list` in its sentence form keeps up to this many primes before it must know the count
 // of the whole range; past it, the range is counted first and the primes are then streamed.
 inline constexpr std::size_t kListSentenceBufferLimit = 1 << 16;
-
-// Width of one piece of a range count, so that the progress line moves while counting. High
-// up, a piece is at least this many times the square root of the range's end, so that the
-// sieve treats each piece as it would treat the whole range.
-inline constexpr std::uint64_t kCountChunkWidth = std::uint64_t{1} << 26;
-inline constexpr std::uint64_t kCountChunkRootFactor = 16;
 
 // `list --threads` accepts up to this many.
 inline constexpr unsigned kMaxThreads = 1024;

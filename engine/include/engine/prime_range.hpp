@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/number.hpp"
+#include "engine/progress.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -17,15 +18,19 @@ using PrimeBatchSink = std::function<bool(std::span<const Number>)>;
 // Walks every prime of [lower, upper] (1 included) in order, in working memory of
 // O(sqrt(upper)). Returns false when the sink stopped it. With `threads` above 1, that many
 // threads sieve pieces of the range ahead while the sink, always called on the calling
-// thread and in the same order, takes the finished ones.
+// thread and in the same order, takes the finished ones. On one thread, once `stop` is
+// requested the walk ends within a batch of sieving primes, before the next batch of primes.
 bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink,
-                        unsigned threads = 1);
+                        unsigned threads = 1, std::stop_token stop = {});
 
-// The number of primes of [lower, upper], 1 included, on up to `threads` threads.
-std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads = 1);
+// The number of primes of [lower, upper], 1 included, on up to `threads` threads (no more
+// than the processors there are), telling `progress` how far it has come. Its memory does not
+// grow with the thread count beyond a segment or two per thread.
+std::uint64_t countPrimesInRange(Number lower, Number upper, unsigned threads = 1,
+                                 ProgressObserver* progress = nullptr);
 
-// Whether countPrimesInRange answers [lower, upper] without sieving it (by a formula whose
-// cost grows as upper^(2/3)), so that it is quick for its width.
+// Whether countPrimesInRange answers [lower, upper] as pi(upper) - pi(lower - 1) rather than
+// by sieving it, because that formula (whose cost grows as upper^(2/3)) costs less.
 bool countsWithoutSieving(Number lower, Number upper) noexcept;
 
 // Thrown by primesInRange when the list cannot be held in memory, with the exact count of

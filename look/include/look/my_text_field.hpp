@@ -7,7 +7,8 @@
 namespace quorvex {
 
 // The number entry field: borderless, with a one-point line in the label colour along its
-// bottom edge. Only a field loaded from the interface file gets the line (awakeFromNib).
+// bottom edge, which the field asks front ends to draw as its bottom border. Only a field
+// loaded from the interface file gets the line (awakeFromNib).
 class MyTextField : public UITextField {
 public:
     explicit MyTextField(CGRect frame);         // initWithFrame:

@@ -22,6 +22,13 @@ public:
     // Answers how many ran. Main thread only.
     std::size_t runOnce();
 
+    // Runs turns while blocks are pending, at most `maxTurns`, and always takes the
+    // descriptor's wake first, even with no block behind it (work that finished elsewhere, or
+    // a block that ran before its wake was written): a loop that polls the descriptor would
+    // otherwise find it readable forever and never sleep. Answers how many blocks ran.
+    // Main thread only.
+    std::size_t runPendingTurns(int maxTurns);
+
     // Turns the loop until `done` answers true, or until `bound` has passed (then false).
     // Between turns it waits on the descriptor, never longer than what is left of the bound.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);

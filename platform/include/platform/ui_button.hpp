@@ -15,6 +15,10 @@ namespace quorvex {
 
 enum class UIButtonConfigurationStyle { plain, tinted, gray, filled };
 
+// What pressing a button means, for front ends that give roles keys of their own: a cancel
+// button leaves its screen without doing more (the Esc key presses it).
+enum UIButtonRole { UIButtonRoleNormal, UIButtonRoleCancel };
+
 // How a configured button looks: its style and title. A button keeps a copy; change it by
 // assigning a new configuration to the button.
 struct UIButtonConfiguration {
@@ -63,6 +67,9 @@ public:
     // What the button shows now: the configuration's title, else the title for its state.
     std::optional<std::string> currentTitle() const;
 
+    UIButtonRole role() const { return role_; }
+    void setRole(UIButtonRole role) { role_ = role; }
+
     std::shared_ptr<UIMenu> menu() const { return menu_; }
     void setMenu(std::shared_ptr<UIMenu> menu) { menu_ = std::move(menu); }
     bool showsMenuAsPrimaryAction() const { return showsMenu_; }
@@ -83,6 +90,7 @@ private:
     std::map<UIControlState, std::string> titles_;
     std::shared_ptr<UIMenu> menu_;
     bool showsMenu_ = false;
+    UIButtonRole role_ = UIButtonRoleNormal;
 };
 
 } // namespace quorvex

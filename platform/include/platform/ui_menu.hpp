@@ -20,6 +20,10 @@ inline constexpr UIMenuElementAttributes UIMenuElementAttributesDestructive = 2;
 
 enum UIMenuElementState { UIMenuElementStateOff, UIMenuElementStateOn, UIMenuElementStateMixed };
 
+// The identifier of an action that copies what it was opened on: a front end finds the
+// action for its copy key by it, whatever the action's title.
+inline constexpr const char* UIActionIdentifierCopy = "copy:";
+
 // An entry of a menu: an action or a nested menu.
 class UIMenuElement : public NSObject {
 public:
@@ -83,6 +87,8 @@ public:
     std::vector<std::shared_ptr<UIAction>> allActions() const;
     // The first action with this title, depth first.
     std::shared_ptr<UIAction> actionWithTitle(const std::string& title) const;
+    // The first action with this identifier, depth first.
+    std::shared_ptr<UIAction> actionWithIdentifier(const std::string& identifier) const;
 
 private:
     std::optional<std::string> identifier_;

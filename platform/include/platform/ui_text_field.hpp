@@ -57,6 +57,11 @@ public:
     void setBorderStyle(UITextBorderStyle style) { borderStyle_ = style; }
     UIKeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(UIKeyboardType type) { keyboardType_ = type; }
+    // The line the field asks its front end to draw along its bottom edge, under the text: one
+    // of its subviews, drawn in that view's background colour. None by default; a line that
+    // is not (or no longer) a subview of the field is not drawn.
+    std::shared_ptr<UIView> bottomBorderView() const;
+    void setBottomBorderView(const std::shared_ptr<UIView>& view) { bottomBorder_ = view; }
 
     std::shared_ptr<UITextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UITextFieldDelegate> delegate) {
@@ -92,6 +97,7 @@ private:
     UIFont font_ = UIFont::preferredFontForTextStyle(UIFontTextStyleBody);
     UITextBorderStyle borderStyle_ = UITextBorderStyleNone;
     UIKeyboardType keyboardType_ = UIKeyboardTypeDefault;
+    std::weak_ptr<UIView> bottomBorder_;
     std::weak_ptr<UITextFieldDelegate> delegate_;
 };
 

@@ -40,7 +40,7 @@ void RandomResultsViewController::showAnswer() {
         const std::weak_ptr<RandomResultsViewController> weakSelf =
             sharedAs<RandomResultsViewController>();
         auto copy = UIAction::actionWithTitleImageIdentifierHandler(
-            kCopyTitle, UIImage::systemImageNamed(kCopySymbol), std::nullopt,
+            kCopyTitle, UIImage::systemImageNamed(kCopySymbol), UIActionIdentifierCopy,
             [weakSelf](UIAction& /*action*/) {
                 if (const auto self = weakSelf.lock()) {
                     self->copyNumber();

@@ -17,7 +17,7 @@ UIColor barItemColor(const UIBarButtonItem& item, const UIColor& barTint);
 // Flexible space between items.
 bool isFlexibleSpace(const UIBarButtonItem& item);
 
-// The item that closes a screen: a Done system item or an item titled "Done".
+// The item that closes a screen: the Done system item.
 bool isDoneItem(const UIBarButtonItem& item);
 
 } // namespace quorvex

@@ -15,12 +15,13 @@
 namespace quorvex {
 
 // The application's main loop in the terminal: it waits with poll() on the keyboard, the
-// resize self-pipe and the toolkit's main-queue descriptor; runs the main queue; reads all
-// input already waiting, then hands each key, click or paste to the input controller, letting
-// the toolkit settle and the frame be composed between them so typed-ahead keys reach the
-// screen they were meant for; a run of characters typed into a field goes in as one text; the
-// terminal gets one frame per batch, only what changed. Ctrl-C anywhere in a batch quits at
-// once. It ends on quit (q on the main menu, Ctrl-C) or when the terminal goes away.
+// signals' self-pipe (resize, stop, continue) and the toolkit's main-queue descriptor; runs the
+// main queue; reads all input already waiting, then hands each key, click or paste to the input
+// controller, letting the toolkit settle and the frame be composed between them so typed-ahead
+// keys reach the screen they were meant for; a run of characters typed into a field goes in as
+// one text; the terminal gets one frame per batch, only what changed. Ctrl-C anywhere in a
+// batch quits at once. It ends on quit (q on the main menu, Ctrl-C) or when the terminal goes
+// away.
 class EventLoop {
 public:
     using WindowSource = std::function<std::shared_ptr<UIWindow>()>;
@@ -31,6 +32,9 @@ public:
 
 private:
     void settleMainQueue();
+    // Acts on the signals that arrived: a stop (the terminal handed back first), going on
+    // after one, a resize.
+    void takeSignals();
     void compose(UIWindow& window);
     void show();
     int pollTimeoutMs() const;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,8 @@ namespace quorvex {
 // since terminals never answer OSC 52. The text is kept either way for string().
 //
 // The tools run on a queue of their own, so one that hangs never holds the interface; a tool
-// that has not finished within its bound is killed. The observer hears on the main queue how
+// that has not finished within its bound is killed with the programs it started, and so is
+// one still copying when the application quits. The observer hears on the main queue how
 // each copy went.
 class SystemPasteboard final : public PasteboardService {
 public:
@@ -40,6 +42,10 @@ public:
         observer_ = std::move(observer);
     }
 
+    // For quitting: the tool copying now is stopped with the programs it started, copies
+    // still waiting start none, and none is reported. Any thread.
+    void stopCopies();
+
 private:
     // The tools to try in order, each as an argument vector, found on PATH.
     std::vector<std::vector<std::string>> copyTools() const;
@@ -49,6 +55,7 @@ private:
     std::chrono::milliseconds toolBound_;
     std::optional<std::string> text_;
     std::function<void(CopyOutcome)> observer_;
+    std::stop_source stopping_;
     std::shared_ptr<DispatchQueue> tools_;
 };
 

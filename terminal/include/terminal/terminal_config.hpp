@@ -49,6 +49,9 @@ inline constexpr int kClipboardToolBoundMs = 2000;
 // program" before the message counts as handed over.
 inline constexpr int kMailHandOverBoundMs = 1500;
 
+// Milliseconds xdg-open is watched for a quick refusal before the address counts as opened.
+inline constexpr int kURLHandOverBoundMs = 1500;
+
 // Milliseconds between two frames of the spinner.
 inline constexpr int kAnimationFrameMs = 100;
 

@@ -44,6 +44,9 @@ public:
 
     // Hands the terminal back while work runs, then takes it again and redraws everything.
     void runSuspended(const std::function<void()>& work) override;
+    // Takes the terminal again after the process went on from a stop it could not prepare
+    // for (SIGSTOP): its modes afresh, and everything redrawn on the next frame.
+    void retake();
 
 private:
     void enterProgramModes();

@@ -10,7 +10,6 @@ namespace quorvex {
 extern const ViewKind kLabelKind;
 extern const ViewKind kVoiceShortcutButtonKind;
 extern const ViewKind kButtonKind;
-extern const ViewKind kMyTextFieldKind;
 extern const ViewKind kTextFieldKind;
 extern const ViewKind kSwitchKind;
 extern const ViewKind kControlKind;
@@ -20,19 +19,6 @@ extern const ViewKind kTableKind;
 extern const ViewKind kToolbarKind;
 extern const ViewKind kImageKind;
 extern const ViewKind kNavigationBarKind;
-
-// The plain text field's parts, which the entry field's kind builds on.
-class UITextField;
-CellSize measureTextField(const UITextField& field, int maxWidth);
-void drawTextField(ViewRenderer& renderer, UITextField& field, const Rect& area);
-void addTextFieldFocusStop(UITextField& field, FocusStops& stops);
-Activation activateTextField(UITextField& field, const InteractionState& state);
-void clickTextField(UITextField& field);
-inline constexpr KindHooks<UITextField> kTextFieldHooks{.measure = measureTextField,
-                                                        .draw = drawTextField,
-                                                        .addFocusStops = addTextFieldFocusStop,
-                                                        .activate = activateTextField,
-                                                        .click = clickTextField};
 
 // A control takes the focus while it takes user interaction.
 void addControlFocusStop(UIView& control, FocusStops& stops);

@@ -74,14 +74,26 @@ Stretch stretchAround(std::string_view text, std::optional<std::size_t> caret) {
             caret ? std::optional<std::size_t>(at - start) : std::nullopt};
 }
 
-} // namespace
+// The line the field asks for, under its text in the line's colour, dim with the field.
+void drawBottomBorder(ViewRenderer& renderer, const UITextField& field, const Rect& area) {
+    const auto line = field.bottomBorderView();
+    if (!line || area.height < 2) {
+        return;
+    }
+    const Style style =
+        renderer.theme().tinted(line->backgroundColor().value_or(UIColor::labelColor()),
+                                field.isEnabled() ? kAttrNone : kAttrDim);
+    renderer.grid().drawHorizontalLine(area.x, area.y + 1, area.width, style);
+}
 
+// A field with a bottom border takes a row more, for the line under its text.
 CellSize measureTextField(const UITextField& field, int) {
     const auto& stored = field.text();
     const Stretch end = stretchAround(stored ? *stored : std::string_view(), std::nullopt);
     const int text =
         std::max(displayWidth(end.text), displayWidth(field.placeholder().value_or("")));
-    return {std::max(terminal_config::kTextFieldMinWidth, text + 2), 1};
+    return {std::max(terminal_config::kTextFieldMinWidth, text + 2),
+            field.bottomBorderView() ? 2 : 1};
 }
 
 // The text or the placeholder, with a block cursor at the caret while the field is first
@@ -112,6 +124,7 @@ void drawTextField(ViewRenderer& renderer, UITextField& field, const Rect& area)
             stretchAround(text, editing ? std::optional(field.caretOffset()) : std::nullopt);
         drawEditedText(grid, splitGraphemes(shown.text), shown.caret, style, area);
     }
+    drawBottomBorder(renderer, field, area);
     if (field.isEnabled()) {
         renderer.addControlHotspot(field, area);
     }
@@ -135,6 +148,14 @@ void clickTextField(UITextField& field) {
     field.becomeFirstResponder();
 }
 
-constinit const ViewKind kTextFieldKind = makeViewKind<UITextField, kTextFieldHooks>();
+constexpr KindHooks<UITextField> kHooks{.measure = measureTextField,
+                                        .draw = drawTextField,
+                                        .addFocusStops = addTextFieldFocusStop,
+                                        .activate = activateTextField,
+                                        .click = clickTextField};
+
+} // namespace
+
+constinit const ViewKind kTextFieldKind = makeViewKind<UITextField, kHooks>();
 
 } // namespace quorvex

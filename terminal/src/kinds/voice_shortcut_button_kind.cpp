@@ -1,6 +1,6 @@
-#include "app/launch_arguments.hpp"
 #include "kinds/kinds.hpp"
 #include "platform/voice_shortcuts.hpp"
+#include "terminal/hosted_application.hpp"
 #include "terminal/text_width.hpp"
 #include "terminal/view_renderer.hpp"
 
@@ -12,6 +12,11 @@ namespace quorvex {
 
 namespace {
 
+ActivityCommand& activityCommand() {
+    static ActivityCommand command;
+    return command;
+}
+
 // There is no voice assistant here: the shortcut shows its phrase, and the command that
 // continues its activity from a shell, a launcher or a key binding.
 std::vector<std::string> shortcutLines(const INUIAddVoiceShortcutButton& button) {
@@ -22,7 +27,11 @@ std::vector<std::string> shortcutLines(const INUIAddVoiceShortcutButton& button)
     }
     const std::string phrase =
         activity->suggestedInvocationPhrase().value_or(activity->title().value_or(""));
-    return {"\"" + phrase + "\"", continueActivityCommand(activity->activityType())};
+    std::vector<std::string> lines{"\"" + phrase + "\""};
+    if (const ActivityCommand& command = activityCommand()) {
+        lines.push_back(command(activity->activityType()));
+    }
+    return lines;
 }
 
 CellSize measureShortcutButton(const INUIAddVoiceShortcutButton& button, int /*maxWidth*/) {
@@ -58,6 +67,10 @@ constexpr KindHooks<INUIAddVoiceShortcutButton> kHooks{.measure = measureShortcu
                                                        .draw = drawShortcutButton};
 
 } // namespace
+
+void setContinueActivityCommand(ActivityCommand command) {
+    activityCommand() = std::move(command);
+}
 
 constinit const ViewKind kVoiceShortcutButtonKind =
     makeViewKind<INUIAddVoiceShortcutButton, kHooks>();

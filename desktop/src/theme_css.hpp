@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ui_color.hpp"
+
+#include <set>
+#include <string>
+
+#include <gtk/gtk.h>
+
+namespace quorvex {
+
+// The toolkit's colours as CSS classes: each colour gets its light value, and its dark value
+// under a window in the dark style (class "qv-dark"). Rules are added as colours are first met.
+class ThemeCss {
+public:
+    enum class Use { text, tint, fill, background };
+
+    ThemeCss();
+    ~ThemeCss();
+    ThemeCss(const ThemeCss&) = delete;
+    ThemeCss& operator=(const ThemeCss&) = delete;
+
+    std::string classFor(const UIColor& color, Use use);
+
+private:
+    GtkCssProvider* colors_;
+    GtkCssProvider* base_;
+    std::string rules_;
+    std::set<std::string> known_;
+};
+
+// Swaps the CSS class a widget carries under `slot` for `cssClass` (empty: none).
+void setSlotClass(GtkWidget* widget, const char* slot, const std::string& cssClass);
+
+} // namespace quorvex

@@ -1,0 +1,50 @@
+#pragma once
+
+// How threaded work reports its progress: each thread adds what it has done, in units the
+// work chooses (numbers sieved, or an estimate of an item's cost), and the observer hears the
+// sum as a fraction of the whole.
+
+#include "engine/progress.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+namespace quorvex::detail {
+
+class ProgressMeter {
+public:
+    // `observer` may be null: then adding costs one atomic addition.
+    ProgressMeter(ProgressObserver* observer, double totalUnits, bool countsPrimes)
+        : observer_(observer), total_(std::max(totalUnits, 1.0)), countsPrimes_(countsPrimes) {}
+
+    // Safe from any thread. A thread that finds another one reporting does not wait for it:
+    // the next report carries its part as well.
+    void add(double units, std::uint64_t found = 0) noexcept {
+        done_.fetch_add(units, std::memory_order_relaxed);
+        found_.fetch_add(found, std::memory_order_relaxed);
+        if (observer_ == nullptr) {
+            return;
+        }
+        const std::unique_lock lock(mutex_, std::try_to_lock);
+        if (lock.owns_lock()) {
+            const double fraction =
+                std::clamp(done_.load(std::memory_order_relaxed) / total_, reported_, 1.0);
+            reported_ = fraction;
+            observer_->advanced(fraction, countsPrimes_ ? std::optional(found_.load()) : std::nullopt);
+        }
+    }
+
+private:
+    ProgressObserver* observer_;
+    double total_;
+    bool countsPrimes_;
+    std::atomic<double> done_{0};
+    std::atomic<std::uint64_t> found_{0};
+    std::mutex mutex_;
+    double reported_ = 0; // under mutex_
+};
+
+} // namespace quorvex::detail

@@ -1,0 +1,111 @@
+#include "range_count.hpp"
+
+#include "prime_count.hpp"
+#include "progress_meter.hpp"
+#include "segmented_sieve.hpp"
+#include "sieve_plan.hpp"
+#include "tuning.hpp"
+#include "worker_pool.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace quorvex::detail {
+namespace {
+
+// The cost of pi(x) in the units of the progress meter: it grows as x^(2/3).
+double piCost(std::uint64_t x) {
+    return std::pow(static_cast<double>(x), 2.0 / 3.0);
+}
+
+// pi(x) on `threads` threads; none once `stop` is requested.
+std::optional<std::uint64_t> primesUpTo(std::uint64_t x, unsigned threads, std::stop_token stop) {
+    return x < 2 ? std::optional<std::uint64_t>(0) : countPrimes(2, x, threads, std::move(stop));
+}
+
+std::optional<std::uint64_t> countThroughPi(std::uint64_t lower, std::uint64_t upper,
+                                            unsigned threads, const std::stop_token& stop,
+                                            ProgressObserver* progress) {
+    const double below = lower > 2 ? piCost(lower - 1) : 0;
+    ProgressMeter meter(progress, below + piCost(upper), false);
+    const std::optional<std::uint64_t> atOrBelowUpper = primesUpTo(upper, threads, stop);
+    meter.add(piCost(upper));
+    const std::optional<std::uint64_t> belowLower =
+        lower > 2 && atOrBelowUpper ? primesUpTo(lower - 1, threads, stop) : 0;
+    meter.add(below);
+    if (!atOrBelowUpper || !belowLower) {
+        return std::nullopt;
+    }
+    return *atOrBelowUpper - *belowLower;
+}
+
+} // namespace
+
+bool countsThroughPi(std::uint64_t lower, std::uint64_t upper) noexcept {
+    if (lower > upper || upper < tuning::kCombinatorialFrom) {
+        return false;
+    }
+    return static_cast<double>(upper - lower) > tuning::kCombinatorialWidthFactor * piCost(upper);
+}
+
+std::optional<std::uint64_t> countRange(std::uint64_t lower, std::uint64_t upper,
+                                        unsigned threads, std::stop_token stop,
+                                        ProgressObserver* progress) {
+    if (lower > upper) {
+        return 0;
+    }
+    if (countsThroughPi(lower, upper)) {
+        return countThroughPi(lower, upper, threads, stop, progress);
+    }
+    return sieveCount(lower, upper, threads, stop, progress);
+}
+
+std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper,
+                                        unsigned threads, std::stop_token stop,
+                                        ProgressObserver* progress) {
+    std::uint64_t belowWheel = 0;
+    for (const std::uint64_t p : {2, 3, 5}) {
+        belowWheel += p >= lower && p <= upper ? 1 : 0;
+    }
+    if (upper < 7 || lower > upper) {
+        return belowWheel;
+    }
+    lower = std::max<std::uint64_t>(lower, 7);
+    // One budget for the buckets of all threads, so that more threads never take more memory
+    // than their segments; a range too wide for its share is cut into pieces that fit it.
+    const unsigned useful = usefulThreads(threads);
+    const double budget = tuning::kMaxBucketBytes / useful;
+    const std::uint64_t widest = widestKeptWidth(upper, budget);
+    const std::uint64_t top = upper - lower < widest ? lower : upper - (widest - 1);
+    const SievePlan plan(top, upper, budget);
+    const std::uint64_t width =
+        std::min(widest, plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(),
+                                         ~std::uint64_t{0}));
+    const std::uint64_t pieces = (upper - lower) / width + 1;
+    ProgressMeter meter(progress, static_cast<double>(upper - lower) + 1, true);
+    ItemQueue queue(pieces);
+    std::atomic<std::uint64_t> total{0};
+    WorkerPool pool(std::move(stop));
+    pool.run(static_cast<unsigned>(std::min<std::uint64_t>(useful, pieces)), [&] {
+        std::uint64_t found = 0;
+        queue.drain(pool, [&](std::uint64_t k) {
+            const std::uint64_t start = lower + k * width;
+            SegmentedSieve sieve(start, upper - start < width ? upper : start + width - 1, plan);
+            sieve.stopWhen(pool.token());
+            for (std::uint64_t from = start; sieve.sieveNext();) {
+                const std::uint64_t primes = sieve.count();
+                found += primes;
+                meter.add(static_cast<double>(sieve.segmentLast() - from) + 1, primes);
+                from = sieve.segmentLast() + 1;
+            }
+        });
+        total += found;
+    });
+    if (pool.stopped()) {
+        return std::nullopt;
+    }
+    return total.load() + belowWheel;
+}
+
+} // namespace quorvex::detail

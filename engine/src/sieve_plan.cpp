@@ -1,0 +1,161 @@
+#include "sieve_plan.hpp"
+
+#include "probable_prime.hpp"
+#include "tuning.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvex::detail {
+namespace {
+
+double primesUpTo(double x) {
+    return x < 3 ? 1 : x / std::log(x);
+}
+
+// A pre-sieve of [lower, upper] up to `limit` and the test of its survivors: making the
+// sieving primes above the table, placing those up to the width (the others mostly have no
+// multiple in the range and are told apart in batches), and testing the survivors, of which
+// Mertens' theorem leaves e^-gamma / ln(limit) of all numbers.
+double testedCost(double width, double upper, double limit) {
+    const double made = limit > tuning::kSmallPrimeBound ? limit * tuning::kMakeNanosPerNumber : 0;
+    const double placed = primesUpTo(std::min(limit, width)) * tuning::kPlaceNanosPerPrime +
+                          primesUpTo(limit) * tuning::kScreenNanosPerPrime;
+    const double primes = width / std::log(upper);
+    const double survivors = std::max(primes, width * 0.5615 / std::log(limit));
+    return made + placed + primes * tuning::kPrimeTestNanos +
+           (survivors - primes) * tuning::kCompositeTestNanos;
+}
+
+// The bytes the buckets take when the sieving primes up to `limit` are kept for a range of
+// `width` numbers: a prime waits in a bucket while it has a multiple left, which every prime
+// up to the width has, and a few above it (their multiples, by Mertens' theorem).
+double bucketBytes(double width, double limit) {
+    const auto segmentBytes = static_cast<double>(std::size_t{1} << tuning::kSegmentShift);
+    const double mediumLimit = std::min(limit, tuning::kBucketPrimeFactor * segmentBytes);
+    const double from = std::max(width, mediumLimit);
+    const double hits =
+        width * 8 / 30 * std::max(0.0, std::log(std::log(limit) / std::log(from)));
+    return (primesUpTo(std::min(limit, width)) + hits) * tuning::kBucketEntryBytes;
+}
+
+// The cheapest limit of a pre-sieve below the root, among the powers of two whose buckets
+// fit the budget.
+std::uint64_t partialSieveLimit(std::uint64_t lower, std::uint64_t upper, double bucketBudget) {
+    const auto width = static_cast<double>(upper - lower) + 1;
+    const auto top = static_cast<double>(upper);
+    const std::uint64_t root = integerSquareRoot(upper);
+    std::uint64_t best = tuning::kMinSieveLimit;
+    for (std::uint64_t limit = best * 2;
+         limit < root && bucketBytes(width, static_cast<double>(limit)) <= bucketBudget;
+         limit *= 2) {
+        if (testedCost(width, top, static_cast<double>(limit)) <
+            testedCost(width, top, static_cast<double>(best))) {
+            best = limit;
+        }
+    }
+    return best;
+}
+
+// The ways to sieve [lower, upper] and what each costs, in nanoseconds measured on the
+// reference machine: the sieving primes up to the root made and placed once (those with
+// several multiples per segment walk every segment, the others wait in buckets, unless
+// those would take too much memory), the same primes made afresh for each of a few large
+// segments and crossed off at once, or fewer primes and a test of the survivors. The
+// crossing off that the sieves share is left out.
+struct SieveCosts {
+    double kept;
+    double streamed;
+    double tested;
+};
+
+SieveCosts sieveCosts(std::uint64_t lower, std::uint64_t upper, double bucketBudget) {
+    const std::uint64_t root = integerSquareRoot(upper);
+    const auto rootNumbers = static_cast<double>(root);
+    const auto width = static_cast<double>(upper - lower) + 1;
+    const double makeAndPlace = rootNumbers * tuning::kMakeNanosPerNumber +
+                                primesUpTo(rootNumbers) * tuning::kPlaceNanosPerPrime;
+    const auto segmentBytes = static_cast<double>(std::size_t{1} << tuning::kSegmentShift);
+    const double mediumLimit = std::min(rootNumbers, tuning::kBucketPrimeFactor * segmentBytes);
+    // Multiples coprime to 30 of the sieving primes in (from, root], by Mertens' theorem.
+    const auto hitsAbove = [&](double from) {
+        return width * 8 / 30 * std::max(0.0, std::log(std::log(rootNumbers) / std::log(from)));
+    };
+    const double kept = bucketBytes(width, rootNumbers) > bucketBudget
+                            ? HUGE_VAL
+                            : makeAndPlace +
+                                  std::ceil(width / (30 * segmentBytes)) * primesUpTo(mediumLimit) *
+                                      tuning::kWalkNanosPerPrime +
+                                  hitsAbove(mediumLimit) * tuning::kBucketNanosPerHit;
+    const double streamed =
+        std::ceil(width / (30.0 * static_cast<double>(tuning::kStreamedSegmentBytes))) *
+            makeAndPlace +
+        hitsAbove(tuning::kSmallPrimeBound) * tuning::kStreamedNanosPerHit;
+    const double tested = testedCost(width, static_cast<double>(upper),
+                                     static_cast<double>(partialSieveLimit(lower, upper, bucketBudget)));
+    return {kept, streamed, tested};
+}
+
+struct SieveChoice {
+    std::uint64_t limit;
+    bool streamed;
+};
+
+SieveChoice chooseSieve(std::uint64_t lower, std::uint64_t upper, double bucketBudget) {
+    const std::uint64_t root = integerSquareRoot(upper);
+    if (root <= tuning::kAlwaysFullSieveLimit) {
+        return {root, false};
+    }
+    const SieveCosts costs = sieveCosts(lower, upper, bucketBudget);
+    if (costs.tested < std::min(costs.kept, costs.streamed)) {
+        return {partialSieveLimit(lower, upper, bucketBudget), false};
+    }
+    return {root, costs.streamed < costs.kept};
+}
+
+} // namespace
+
+SievePlan::SievePlan(std::uint64_t lower, std::uint64_t upper, double bucketBudget) {
+    const SieveChoice choice = chooseSieve(lower, upper, bucketBudget);
+    sieveLimit = choice.limit;
+    streamed = choice.streamed;
+}
+
+std::uint64_t SievePlan::pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept {
+    return std::max<std::uint64_t>(minWidth, std::min<std::uint64_t>(cheapPieceWidth(), maxWidth));
+}
+
+std::uint64_t SievePlan::cheapPieceWidth() const noexcept {
+    const auto sievingPrimes =
+        static_cast<std::uint64_t>(primesUpTo(static_cast<double>(sieveLimit)));
+    return sievingPrimes * tuning::kPieceNumbersPerSievingPrime;
+}
+
+std::uint64_t SievePlan::segmentNumbers() const noexcept {
+    return 30 * segmentBytes();
+}
+
+std::size_t SievePlan::maxPrimesPerSegment() const noexcept {
+    return segmentBytes() * 8;
+}
+
+std::size_t SievePlan::segmentBytes() const noexcept {
+    return streamed ? tuning::kStreamedSegmentBytes : std::size_t{1} << tuning::kSegmentShift;
+}
+
+std::uint64_t widestKeptWidth(std::uint64_t upper, double bucketBudget) noexcept {
+    const auto root = static_cast<double>(integerSquareRoot(upper));
+    // The buckets grow with the width: halve the span of widths (in octaves) until it is tight.
+    double fits = 30.0 * static_cast<double>(std::size_t{1} << tuning::kSegmentShift);
+    double fails = 0x1p64;
+    if (bucketBytes(fails, root) <= bucketBudget) {
+        return ~std::uint64_t{0};
+    }
+    for (int step = 0; step < 40 && fails > fits * 1.01; ++step) {
+        const double middle = std::sqrt(fits * fails);
+        (bucketBytes(middle, root) <= bucketBudget ? fits : fails) = middle;
+    }
+    return static_cast<std::uint64_t>(fits);
+}
+
+} // namespace quorvex::detail

@@ -1,0 +1,50 @@
+#pragma once
+
+// The sieve's cost model: which way a range is sieved, from measured costs per number, per
+// sieving prime and per crossing (tuning.hpp), within a bound on the memory of the buckets.
+
+#include "tuning.hpp"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvex::detail {
+
+// How a range is sieved: the sieve limit, and whether the sieving primes are made once and
+// kept (in buckets) or made afresh for each of a few large segments. Made once for a range
+// and shared by the sieves of its pieces, which may run on several threads.
+struct SievePlan {
+    // The cheapest way for [lower, upper] whose buckets take at most bucketBudget bytes.
+    SievePlan(std::uint64_t lower, std::uint64_t upper,
+              double bucketBudget = tuning::kMaxBucketBytes);
+    // A chosen way, so that every way can be checked against the others.
+    struct Way {
+        std::uint64_t sieveLimit;
+        bool streamed;
+    };
+    explicit SievePlan(Way way) : sieveLimit(way.sieveLimit), streamed(way.streamed) {}
+
+    // How wide the pieces of a range are when several threads share it: at least minWidth
+    // and, as far as maxWidth allows, wide enough that making and placing the sieving primes
+    // at a piece's start costs little.
+    std::uint64_t pieceWidth(std::uint64_t minWidth, std::uint64_t maxWidth) const noexcept;
+    // The width from which making and placing the sieving primes at a piece's start costs
+    // little next to sieving the piece.
+    std::uint64_t cheapPieceWidth() const noexcept;
+    // The numbers one full segment of this plan's sieves covers.
+    std::uint64_t segmentNumbers() const noexcept;
+    // The most primes one segment of any sieve of this plan can hold.
+    std::size_t maxPrimesPerSegment() const noexcept;
+    // The bytes of one full segment.
+    std::size_t segmentBytes() const noexcept;
+
+    std::uint64_t sieveLimit;
+    // The sieving primes are made afresh for each (large) segment instead of being kept.
+    bool streamed = false;
+};
+
+// The widest range ending at `upper` whose sieving primes, kept, fit bucketBudget bytes of
+// buckets; a wider one is cut into pieces of this width, each placing the primes anew.
+std::uint64_t widestKeptWidth(std::uint64_t upper, double bucketBudget) noexcept;
+
+} // namespace quorvex::detail

@@ -1,0 +1,76 @@
+#pragma once
+
+// Where a sieving prime starts in a range: the least cofactor whose multiple lies at or above
+// the range's first number. Found without a 64-bit division (a floating-point quotient
+// corrected in one step), one prime at a time or a batch at a time in vector registers.
+
+#include "tuning.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace quorvex::detail {
+
+// The least c with c * prime >= n, for primes from 2^16 up. The quotient is below 2^48 and
+// its three roundings stay within 3 * 2^-53 of it; scaled down by 2^-50, the estimate is the
+// floor or one below it, never above, and one branch-free step corrects it.
+[[gnu::always_inline]] inline std::uint64_t leastCofactor(std::uint64_t n, double nAsDouble,
+                                                           std::uint64_t prime) noexcept {
+    constexpr double kBelow = 1 - 0x1p-50;
+    auto quotient = static_cast<std::uint64_t>(
+        static_cast<std::int64_t>(nAsDouble / static_cast<double>(prime) * kBelow));
+    std::uint64_t remainder = n - quotient * prime;
+    const bool under = remainder >= prime;
+    quotient += under ? 1 : 0;
+    remainder -= under ? prime : 0;
+    return quotient + (remainder != 0 ? 1 : 0);
+}
+
+// The least c with c * prime >= n for any prime: below 2^16 by division, which is exact
+// there and rare.
+inline std::uint64_t cofactorAtOrAbove(std::uint64_t n, double nAsDouble, std::uint32_t prime) {
+    if (prime < tuning::kSmallPrimeBound) {
+        return n / prime + (n % prime != 0 ? 1 : 0);
+    }
+    return leastCofactor(n, nAsDouble, prime);
+}
+
+// leastCofactor for a batch of primes (from 2^16 up) at once. Most large sieving primes have
+// no multiple in a narrow range; this tells them apart for a fraction of the cost of placing
+// them, and places the others without a division each.
+void cofactorsAtOrAbove(const std::uint32_t* primes, std::size_t count, std::uint64_t n,
+                        double nAsDouble, std::uint64_t* cofactors);
+
+// Calls use(prime, cofactor) for each of the primes (from 2^16 up) that has a multiple in
+// [first, upper], in order, with the least cofactor whose multiple is at or above first.
+template <typename Use>
+void forEachPrimeWithAMultiple(std::span<const std::uint32_t> primes, std::uint64_t first,
+                               std::uint64_t upper, Use use) {
+    constexpr std::size_t kChunk = 1024;
+    std::array<std::uint64_t, kChunk> cofactors;
+    std::array<std::uint16_t, kChunk> kept;
+    const auto firstAsDouble = static_cast<double>(first);
+    const std::uint64_t span = upper - first;
+    while (!primes.empty()) {
+        const std::size_t count = std::min(kChunk, primes.size());
+        cofactorsAtOrAbove(primes.data(), count, first, firstAsDouble, cofactors.data());
+        // Without a branch: whether a large prime has a multiple in a narrow range is a coin
+        // toss that a branch would mispredict.
+        std::size_t keptCount = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            kept[keptCount] = static_cast<std::uint16_t>(i);
+            // The multiple is below first + prime, so the distance is exact even where the
+            // product wraps past 2^64 (it then exceeds the span, as the multiple does upper).
+            keptCount += primes[i] * cofactors[i] - first <= span ? 1 : 0;
+        }
+        for (std::size_t k = 0; k < keptCount; ++k) {
+            use(primes[kept[k]], cofactors[kept[k]]);
+        }
+        primes = primes.subspan(count);
+    }
+}
+
+} // namespace quorvex::detail

@@ -1,0 +1,125 @@
+#pragma once
+
+// The sieving primes that hit every segment several times walk it along the wheel, each with
+// a loop specialised to its residue modulo 30.
+
+#include "wheel.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvex::detail {
+
+// A sieving prime and where it stands: the global byte of its next multiple to cross off.
+struct SievingPrime {
+    std::uint64_t offset;      // global byte of the next multiple to cross off
+    std::uint32_t quotient;    // prime / 30
+    std::uint8_t residueIndex; // wheel index of prime % 30
+    std::uint8_t wheelIndex;   // wheel index of the cofactor of the next multiple
+};
+
+// Crosses off the multiples of one sieving prime whose residue has wheel index A. Multiples
+// come in cycles of 8 that span exactly `prime` bytes, at offsets and with bit masks fixed
+// by A. The prime's place in its cycle picks the entry into the unrolled cycle, so a call
+// has one jump in, runs whole cycles unrolled, and leaves at the first multiple past the
+// end: no loop of single steps with its unpredictable exit at either end.
+template <std::size_t A>
+void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmentStart,
+                   SievingPrime& p) {
+    constexpr auto mask = [] {
+        std::array<std::uint8_t, 8> row{};
+        std::copy_n(wheel::kCrossing.keepMask.begin() + 8 * A, 8, row.begin());
+        return row;
+    }();
+    // Multiple j of a cycle lies q * kCycleSteps[j] + extra[j] bytes after multiple 0.
+    constexpr std::array<std::uint8_t, 9> kCycleSteps{0, 6, 10, 12, 16, 18, 22, 28, 30};
+    constexpr auto extra = [] {
+        std::array<std::uint8_t, 9> row{};
+        for (std::size_t j = 0; j < 8; ++j) {
+            row[j + 1] = static_cast<std::uint8_t>(row[j] + wheel::kCrossing.extraBytes[8 * A + j]);
+        }
+        return row;
+    }();
+    const std::uint64_t q = p.quotient;
+    const std::uint64_t o1 = q * kCycleSteps[1] + extra[1];
+    const std::uint64_t o2 = q * kCycleSteps[2] + extra[2];
+    const std::uint64_t o3 = q * kCycleSteps[3] + extra[3];
+    const std::uint64_t o4 = q * kCycleSteps[4] + extra[4];
+    const std::uint64_t o5 = q * kCycleSteps[5] + extra[5];
+    const std::uint64_t o6 = q * kCycleSteps[6] + extra[6];
+    const std::uint64_t o7 = q * kCycleSteps[7] + extra[7];
+    const std::uint64_t period = q * 30 + wheel::kResidues[A];
+    // The first multiple of the prime's current cycle, relative to the bytes; it may lie
+    // before them (the sums with the offsets then wrap back to the right bytes).
+    std::uint64_t cycle =
+        p.offset - segmentStart - (q * kCycleSteps[p.wheelIndex] + extra[p.wheelIndex]);
+    const auto leave = [&](unsigned j, std::uint64_t offset) {
+        p.offset = segmentStart + cycle + offset;
+        p.wheelIndex = static_cast<std::uint8_t>(j);
+    };
+    switch (p.wheelIndex) {
+    case 0:
+        for (;;) {
+            if (cycle >= length) {
+                return leave(0, 0);
+            }
+            bytes[cycle] &= mask[0];
+            [[fallthrough]];
+        case 1:
+            if (cycle + o1 >= length) {
+                return leave(1, o1);
+            }
+            bytes[cycle + o1] &= mask[1];
+            [[fallthrough]];
+        case 2:
+            if (cycle + o2 >= length) {
+                return leave(2, o2);
+            }
+            bytes[cycle + o2] &= mask[2];
+            [[fallthrough]];
+        case 3:
+            if (cycle + o3 >= length) {
+                return leave(3, o3);
+            }
+            bytes[cycle + o3] &= mask[3];
+            [[fallthrough]];
+        case 4:
+            if (cycle + o4 >= length) {
+                return leave(4, o4);
+            }
+            bytes[cycle + o4] &= mask[4];
+            [[fallthrough]];
+        case 5:
+            if (cycle + o5 >= length) {
+                return leave(5, o5);
+            }
+            bytes[cycle + o5] &= mask[5];
+            [[fallthrough]];
+        case 6:
+            if (cycle + o6 >= length) {
+                return leave(6, o6);
+            }
+            bytes[cycle + o6] &= mask[6];
+            [[fallthrough]];
+        default:
+            if (cycle + o7 >= length) {
+                return leave(7, o7);
+            }
+            bytes[cycle + o7] &= mask[7];
+            for (cycle += period; cycle + o7 < length; cycle += period) {
+                bytes[cycle] &= mask[0];
+                bytes[cycle + o1] &= mask[1];
+                bytes[cycle + o2] &= mask[2];
+                bytes[cycle + o3] &= mask[3];
+                bytes[cycle + o4] &= mask[4];
+                bytes[cycle + o5] &= mask[5];
+                bytes[cycle + o6] &= mask[6];
+                bytes[cycle + o7] &= mask[7];
+            }
+        }
+    }
+}
+
+} // namespace quorvex::detail

@@ -1,0 +1,322 @@
+#include "window_fixture.hpp"
+
+#include "platform/ui_application.hpp"
+
+#include <adwaita.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quorvex {
+namespace {
+
+// A feature from the menu to its answer: the numbers typed into the fields (Enter after
+// each), and what the result shows.
+struct FeatureCase {
+    const char* name;
+    unsigned menuRow;
+    std::vector<std::string> entries;
+    std::vector<std::string> shown;
+};
+
+void PrintTo(const FeatureCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class FeatureTest : public WindowTest, public ::testing::WithParamInterface<FeatureCase> {};
+
+TEST_P(FeatureTest, AnswersThroughTheWindow) {
+    const FeatureCase& feature = GetParam();
+    openMenuRow(feature.menuRow);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == feature.entries.size(); }))
+        << textOf(topLayer());
+    capture(std::string(feature.name) + "-entry");
+    const auto fields = entries();
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        type(fields[index], feature.entries[index]);
+        pressEnter(fields[index]);
+    }
+    for (const auto& text : feature.shown) {
+        EXPECT_TRUE(showsEventually(text)) << text << " not in\n" << textOf(topLayer());
+    }
+    capture(std::string(feature.name) + "-result");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Features, FeatureTest,
+    ::testing::Values(
+        FeatureCase{"Check91", 0, {"91"}, {"91", "No", "7"}},
+        FeatureCase{"Check97", 0, {"97"}, {"97", "Yes"}},
+        FeatureCase{"Factorize12", 4, {"12"}, {"Count: 2", "2²", "3"}},
+        FeatureCase{"FactorizeHighest",
+                    4,
+                    {"18446744073709551615"},
+                    {"Count: 7", "641", "65537", "6700417"}},
+        FeatureCase{"List10To1", 1, {"10", "1"}, {"Count: 5", "1.", "5.", "7"}},
+        FeatureCase{"Next13", 2, {"13"}, {"17"}},
+        FeatureCase{"Previous100", 3, {"100"}, {"97"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each front of the entry rules answers with its alert, as a message dialog with "OK".
+struct AlertCase {
+    const char* name;
+    unsigned menuRow;
+    std::vector<std::string> entries;
+    const char* title;
+};
+
+void PrintTo(const AlertCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class AlertTest : public WindowTest, public ::testing::WithParamInterface<AlertCase> {};
+
+TEST_P(AlertTest, ShowsTheCataloguesAlert) {
+    const AlertCase& alert = GetParam();
+    openMenuRow(alert.menuRow);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == alert.entries.size(); }));
+    const auto fields = entries();
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        type(fields[index], alert.entries[index]);
+    }
+    pressEnter(fields.back());
+    GtkWidget* dialog = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (dialog = messageDialog()) != nullptr; }));
+    EXPECT_STREQ(adw_message_dialog_get_heading(ADW_MESSAGE_DIALOG(dialog)), alert.title);
+    EXPECT_STREQ(adw_message_dialog_get_response_label(ADW_MESSAGE_DIALOG(dialog), "0"), "OK");
+    adw_message_dialog_response(ADW_MESSAGE_DIALOG(dialog), "0");
+    EXPECT_TRUE(spinUntil([&] { return messageDialog() == nullptr; }));
+    EXPECT_TRUE(spinUntil([&] {
+        return !UIApplication::sharedApplication().keyWindow()->topmostViewController()
+                    ->presentedViewController();
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryRules, AlertTest,
+    ::testing::Values(AlertCase{"NoNumber", 0, {""}, "Please enter your number"},
+                      AlertCase{"NoFirstNumber", 1, {"", ""}, "Please enter your first number"},
+                      AlertCase{"NoSecondNumber", 1, {"5", ""}, "Please enter your second number"},
+                      AlertCase{"Letters", 0, {"abc"}, "Please enter numbers only"},
+                      AlertCase{"NoPrimeAbove", 2, {"18446744073709551615"},
+                                "Please enter a lower number"},
+                      AlertCase{"Zero", 0, {"0"}, "Please enter a positive number"},
+                      AlertCase{"NothingBelowOne", 3, {"1"}, "Please enter 2 or higher"},
+                      AlertCase{"SameTwice", 1, {"5", "5"}, "Same number entered twice"},
+                      AlertCase{"TooManyPrimes", 1, {"1", "18446744073709551615"},
+                                "Please enter a smaller range"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, RandomizeMakesAPrimeOfTheDigitsPicked) {
+    openMenuRow(5);
+    GtkWidget* picker = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        GtkWidget* found = nullptr;
+        std::function<void(GtkWidget*)> search = [&](GtkWidget* widget) {
+            if (GTK_IS_DROP_DOWN(widget)) {
+                found = widget;
+            }
+            for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+                 child = gtk_widget_get_next_sibling(child)) {
+                search(child);
+            }
+        };
+        search(topLayer());
+        picker = found;
+        return picker != nullptr;
+    }));
+    GListModel* digits = gtk_drop_down_get_model(GTK_DROP_DOWN(picker));
+    ASSERT_EQ(g_list_model_get_n_items(digits), 20U);
+    EXPECT_STREQ(gtk_string_list_get_string(GTK_STRING_LIST(digits), 0), "1 digit");
+    EXPECT_STREQ(gtk_string_list_get_string(GTK_STRING_LIST(digits), 19), "20 digits");
+    gtk_drop_down_set_selected(GTK_DROP_DOWN(picker), 0);
+    capture("Randomize-entry");
+    ASSERT_TRUE(click("Create Random Prime"));
+    ASSERT_TRUE(spinUntil([&] { return cardShown(); }));
+    const std::string shown = textOf(topLayer());
+    EXPECT_TRUE(shown.find("\n1\n") != std::string::npos ||
+                shown.find("\n2\n") != std::string::npos ||
+                shown.find("\n3\n") != std::string::npos ||
+                shown.find("\n5\n") != std::string::npos ||
+                shown.find("\n7\n") != std::string::npos)
+        << shown;
+    capture("Randomize-result");
+}
+
+TEST_F(WindowTest, TheBottomOfTheLongestListIsReachedAtOnce) {
+    openMenuRow(1);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
+    type(entries()[0], "1");
+    type(entries()[1], "1000000000");
+    pressEnter(entries()[1]);
+    // Counting the primes below 10^9 takes a moment on a busy machine.
+    ASSERT_TRUE(spinUntilWithin([&] { return shows("Count: 50847535"); }, std::chrono::minutes(2)))
+        << textOf(topLayer())
+        << (messageDialog() ? adw_message_dialog_get_heading(ADW_MESSAGE_DIALOG(messageDialog()))
+                            : "");
+    GtkWidget* list = listView();
+    ASSERT_NE(list, nullptr);
+    // Rows are made for what is in view, and a few screens around it, never per row.
+    int rows = 0;
+    for (GtkWidget* row = gtk_widget_get_first_child(list); row != nullptr;
+         row = gtk_widget_get_next_sibling(row)) {
+        ++rows;
+    }
+    EXPECT_LT(rows, 400);
+    ASSERT_TRUE(click("Bottom"));
+    EXPECT_TRUE(showsEventually("999999937")) << textOf(topLayer());
+    capture("List-bottom");
+    ASSERT_TRUE(click("Top"));
+    EXPECT_TRUE(showsEventually("1."));
+}
+
+TEST_F(WindowTest, CopyReachesTheDisplaysClipboard) {
+    openMenuRow(2);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    type(entries()[0], "13");
+    pressEnter(entries()[0]);
+    ASSERT_TRUE(showsEventually("17"));
+    ASSERT_TRUE(click("Share"));
+    ASSERT_TRUE(showsEventually("Save to a file"));
+    capture("Share-sheet");
+    ASSERT_TRUE(click("Copy"));
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    std::optional<std::string> read;
+    gdk_clipboard_read_text_async(
+        clipboard, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(source), result, nullptr);
+            *static_cast<std::optional<std::string>*>(data) = text != nullptr ? text : "";
+            g_free(text);
+        },
+        &read);
+    ASSERT_TRUE(spinUntil([&] { return read.has_value(); }));
+    EXPECT_NE(read->find("17"), std::string::npos) << *read;
+    EXPECT_EQ(read, desktop.pasteboard->string());
+}
+
+TEST_F(WindowTest, SaveWritesTheFileTheChooserNames) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("quorvex-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    chosenSavePath = (folder / "primes.txt").string();
+    openMenuRow(1);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
+    type(entries()[0], "1");
+    type(entries()[1], "10");
+    pressEnter(entries()[1]);
+    ASSERT_TRUE(showsEventually("Count: 5"));
+    ASSERT_TRUE(click("Share"));
+    ASSERT_TRUE(click("Save to a file"));
+    ASSERT_TRUE(spinUntil([&] { return std::filesystem::exists(*chosenSavePath); }));
+    ASSERT_EQ(suggestedSavePaths.size(), 1U);
+    EXPECT_EQ(std::filesystem::path(suggestedSavePaths.front()).filename(),
+              "quorvex-primes-1-10.txt");
+    std::ifstream file(*chosenSavePath);
+    std::stringstream written;
+    written << file.rdbuf();
+    EXPECT_NE(written.str().find("1, 2, 3, 5, 7"), std::string::npos) << written.str();
+    EXPECT_EQ(written.str().back(), '\n');
+    // Saving there again replaces the file whole: the chooser asked already.
+    EXPECT_TRUE(spinUntil([&] { return messageDialog() == nullptr && button("Share") != nullptr; }));
+    ASSERT_TRUE(click("Share"));
+    ASSERT_TRUE(click("Save to a file"));
+    EXPECT_TRUE(spinUntil([&] { return button("Save to a file") == nullptr; }));
+    std::filesystem::remove_all(folder);
+}
+
+// The about menu's five items, each with what it leads to.
+TEST_F(WindowTest, TheAboutMenuOffersItsFiveItems) {
+    GtkWidget* more = nullptr;
+    std::function<void(GtkWidget*)> search = [&](GtkWidget* widget) {
+        if (GTK_IS_MENU_BUTTON(widget)) {
+            more = widget;
+        }
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+             child = gtk_widget_get_next_sibling(child)) {
+            search(child);
+        }
+    };
+    search(GTK_WIDGET(window->window()));
+    ASSERT_NE(more, nullptr);
+    const auto openAndChoose = [&](const std::string& title) {
+        gtk_menu_button_popup(GTK_MENU_BUTTON(more));
+        GtkPopover* popover = gtk_menu_button_get_popover(GTK_MENU_BUTTON(more));
+        ASSERT_NE(popover, nullptr);
+        GtkWidget* choice = nullptr;
+        ASSERT_TRUE(spinUntil([&] {
+            std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
+                if (GTK_IS_BUTTON(widget)) {
+                    std::string text;
+                    for (GtkWidget* part = gtk_widget_get_first_child(
+                             gtk_button_get_child(GTK_BUTTON(widget)));
+                         part != nullptr; part = gtk_widget_get_next_sibling(part)) {
+                        if (GTK_IS_LABEL(part)) {
+                            text = gtk_label_get_text(GTK_LABEL(part));
+                        }
+                    }
+                    if (text == title) {
+                        choice = widget;
+                    }
+                }
+                for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+                     child = gtk_widget_get_next_sibling(child)) {
+                    find(child);
+                }
+            };
+            find(GTK_WIDGET(popover));
+            return choice != nullptr;
+        })) << title;
+        clickWidget(choice);
+    };
+    auto& recording = harness.services();
+
+    openAndChoose("Leave a Review");
+    EXPECT_TRUE(spinUntil([&] { return recording.urlOpening->opened.size() == 1; }));
+    openAndChoose("More By Kestrane");
+    EXPECT_TRUE(spinUntil([&] { return recording.urlOpening->opened.size() == 2; }));
+
+    openAndChoose("Email Me");
+    ASSERT_TRUE(showsEventually("Subject:"));
+    capture("About-email");
+    ASSERT_TRUE(click("Send"));
+    EXPECT_TRUE(spinUntil([&] { return recording.mail->sent.size() == 1; }));
+
+    openAndChoose("Tell a Friend");
+    ASSERT_TRUE(showsEventually("Save to a file"));
+    ASSERT_TRUE(click("Cancel"));
+    EXPECT_TRUE(spinUntil([&] { return button("Save to a file") == nullptr; }));
+
+    openAndChoose("Add to Siri");
+    ASSERT_TRUE(showsEventually("quorvex-gtk --continue-activity"));
+    capture("About-voice-shortcut");
+    ASSERT_TRUE(click("Done"));
+    EXPECT_TRUE(spinUntil([&] { return !shows("quorvex-gtk --continue-activity"); }));
+}
+
+TEST_F(WindowTest, AQuickActionResetsToRandomizeWithAPrime) {
+    openMenuRow(0);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    UIApplication::sharedApplication().performShortcutItem(
+        std::make_shared<UIApplicationShortcutItem>("create-random-prime", "create-random-prime"));
+    EXPECT_TRUE(showsEventually("digit")) << textOf(topLayer());
+    capture("Quick-action");
+}
+
+TEST_F(WindowTest, EscapeGoesBackAndTheMenuIsItsSize) {
+    capture("Menu");
+    openMenuRow(0);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    window->goBack();
+    EXPECT_TRUE(spinUntil([&] { return entries().empty() && shows("Randomize"); }));
+}
+
+} // namespace
+} // namespace quorvex
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    adw_init();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,138 @@
+#include "engine/prime_range.hpp"
+#include "prime_count.hpp"
+#include "range_count.hpp"
+#include "sieve_plan.hpp"
+#include "tuning.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace quorvex::detail {
+namespace {
+
+// The range count through pi and the sieve's count agree at every height the formula reaches
+// quickly, for ranges that straddle the points where the counter's pieces change.
+TEST(RangeCount, ThroughPiMatchesTheSieveAtEveryHeight) {
+    for (Number height = 10'000'000; height <= 10'000'000'000'000ULL; height *= 10) {
+        for (const Number width : {Number{1'000}, Number{3'000'000}}) {
+            const Number lower = height - width / 3;
+            const Number upper = lower + width;
+            const std::uint64_t throughPi = primePi(upper) - primePi(lower - 1);
+            EXPECT_EQ(sieveCount(lower, upper, 1), throughPi) << lower << ".." << upper;
+            EXPECT_EQ(sieveCount(lower, upper, 2), throughPi) << lower << ".." << upper;
+        }
+    }
+    for (unsigned shift = 24; shift <= 44; shift += 4) {
+        const Number x = Number{1} << shift;
+        EXPECT_EQ(sieveCount(x - 99'999, x + 100'000, 1), primePi(x + 100'000) - primePi(x - 100'000))
+            << "2^" << shift;
+    }
+}
+
+// The cost model sends wide ranges, up to the very top, through pi and narrow ones to the
+// sieve; the answer is the same either way.
+TEST(RangeCount, TheCostModelPicksTheWay) {
+    EXPECT_TRUE(countsThroughPi(Number{1} << 63, kHighestNumber));
+    EXPECT_TRUE(countsThroughPi(1, 1'000'000'000'000'000'001ULL));
+    EXPECT_FALSE(countsThroughPi(kHighestNumber - 1'300'000'000, kHighestNumber));
+    EXPECT_FALSE(countsThroughPi(1, 1'000'000));
+    const Number lower = 1'000'000'000'000ULL;
+    const Number upper = lower + 2'000'000'000ULL;
+    ASSERT_TRUE(countsThroughPi(lower, upper));
+    EXPECT_EQ(countRange(lower, upper, 2), sieveCount(lower, upper, 2));
+}
+
+struct Reports final : ProgressObserver {
+    void advanced(double fraction, std::optional<std::uint64_t> found) override {
+        const std::lock_guard lock(mutex);
+        fractions.push_back(fraction);
+        lastFound = found;
+        if (stopAfterFirst) {
+            stopper.request_stop();
+        }
+    }
+    std::mutex mutex; // only to let the test read what the workers wrote
+    std::vector<double> fractions;
+    std::optional<std::uint64_t> lastFound;
+    bool stopAfterFirst = false;
+    std::stop_source stopper;
+};
+
+// A sieved count reports how far it has come, in order, with the primes found so far; a count
+// through pi reports its fraction only.
+TEST(RangeCount, ProgressClimbsToTheEnd) {
+    for (const unsigned threads : {1U, 2U}) {
+        Reports reports;
+        const Number lower = 1'000'000'000'000ULL;
+        const std::optional<std::uint64_t> count =
+            sieveCount(lower, lower + 500'000'000, threads, {}, &reports);
+        ASSERT_FALSE(reports.fractions.empty());
+        EXPECT_TRUE(std::is_sorted(reports.fractions.begin(), reports.fractions.end()));
+        EXPECT_GT(reports.fractions.size(), 10U);
+        EXPECT_DOUBLE_EQ(reports.fractions.back(), 1.0);
+        EXPECT_EQ(reports.lastFound, count);
+    }
+    Reports throughPi;
+    countRange(2, 10'000'000'000ULL, 1, {}, &throughPi);
+    ASSERT_FALSE(throughPi.fractions.empty());
+    EXPECT_DOUBLE_EQ(throughPi.fractions.back(), 1.0);
+    EXPECT_EQ(throughPi.lastFound, std::nullopt);
+}
+
+// The threads asked for beyond the processors change neither the count nor the memory.
+TEST(RangeCount, ManyThreadsGiveTheSameCount) {
+    const Number lower = 1'000'000'000'000'000ULL;
+    EXPECT_EQ(countPrimesInRange(lower, lower + 300'000'000, 1024),
+              countPrimesInRange(lower, lower + 300'000'000, 1));
+}
+
+std::uint64_t addressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoull(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// A sieved count high up, wide enough for many pieces, on far more threads than there are
+// processors: everything it holds (buckets, segments, thread stacks) stays under a bound the
+// test sets on the address space, and stays there once every thread has placed its primes.
+TEST(RangeCount, MemoryStaysBoundedOnManyThreads) {
+    constexpr std::uint64_t kBound = std::uint64_t{1} << 30;
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
+    rlimit bounded = previous;
+    bounded.rlim_cur = addressSpaceInUse() + kBound;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &bounded), 0);
+    Reports reports;
+    reports.stopAfterFirst = true;
+    const Number upper = Number{1} << 58;
+    const Number lower = upper - 3'000'000'000'000ULL;
+    ASSERT_FALSE(countsThroughPi(lower, upper));
+    std::optional<std::uint64_t> count{0};
+    EXPECT_NO_THROW(count = sieveCount(lower, upper, 1024, reports.stopper.get_token(), &reports));
+    setrlimit(RLIMIT_AS, &previous);
+    EXPECT_EQ(count, std::nullopt);
+    EXPECT_FALSE(reports.fractions.empty());
+}
+
+// Windows too wide for their buckets are cut into pieces that keep their sieving primes
+// rather than making them afresh for every segment, at the top as lower down.
+TEST(RangeCount, WideWindowsHighUpKeepTheirSievingPrimes) {
+    for (const Number upper : {Number{10'000'000'003'000'000'000ULL}, kHighestNumber}) {
+        const std::uint64_t widest = widestKeptWidth(upper, tuning::kMaxBucketBytes);
+        EXPECT_GT(widest, 500'000'000U);
+        EXPECT_LT(widest, 3'000'000'000U);
+        EXPECT_FALSE(SievePlan(upper - (widest - 1), upper, tuning::kMaxBucketBytes).streamed);
+        EXPECT_LT(widestKeptWidth(upper, tuning::kMaxBucketBytes / 2), widest);
+    }
+}
+
+} // namespace
+} // namespace quorvex::detail
