@@ -1,9 +1,9 @@
 #include "app/main_menu_table_view_controller.hpp"
 
 #include "app/main_menu_table_view_cell.hpp"
-#include "app/menu_item.hpp"
 #include "look/interface_settings.hpp"
 #include "look/make_alert.hpp"
+#include "look/menu_item.hpp"
 #include "look/theme.hpp"
 #include "platform/programmer_checks.hpp"
 #include "platform/ui_image.hpp"

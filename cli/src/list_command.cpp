@@ -73,7 +73,8 @@ std::uint64_t countShowingProgress(PrimeRange range, OutputChannel& terminal, un
         done = true;
         finished.notify_one();
     });
-    for (std::unique_lock lock(mutex); !finished.wait_for(lock, kProgressInterval, [&] { return done; });) {
+    for (std::unique_lock lock(mutex);
+         !finished.wait_for(lock, kProgressInterval, [&] { return done; });) {
         lock.unlock();
         line.show(reports.latest());
         lock.lock();

@@ -34,9 +34,12 @@ void ProgressLine::show(const Progress& progress) {
     }
     // A character in the last column makes some terminals wrap at once: stay left of it.
     const std::size_t columns = columns_();
-    const std::string line =
-        "\r\033[K" + progressLineText(activity_, progress, now - started_,
-                                       columns > 1 ? columns - 1 : 1);
+    const std::string line = "\r\033[K" + progressLineText(activity_, progress, now - started_,
+                                                           columns > 1 ? columns - 1 : 1);
+    if (shown_ && line == lastLine_) {
+        return; // the same text again would only cost the terminal a redraw
+    }
+    lastLine_ = line;
     lastDrawn_ = now;
     shown_ = true;
     setProgressLineShown(true);
@@ -96,8 +99,8 @@ std::string percentText(double fraction) {
 }
 
 std::string barText(double fraction, std::size_t cells) {
-    const auto filled = static_cast<std::size_t>(std::clamp(fraction, 0.0, 1.0) *
-                                                 static_cast<double>(cells));
+    const auto filled =
+        static_cast<std::size_t>(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(cells));
     return "[" + std::string(filled, '#') + std::string(cells - filled, '.') + "] ";
 }
 
@@ -165,9 +168,9 @@ std::string progressLineText(std::string_view activity, const Progress& progress
     const double seconds = std::chrono::duration<double>(elapsed).count();
     Parts parts;
     const std::array<void (*)(Parts&), 6> giveWay{
-        [](Parts& p) { p.hint = false; },      [](Parts& p) { p.rate = false; },
-        [](Parts& p) { p.name = false; },      [](Parts& p) { p.found = false; },
-        [](Parts& p) { p.barCells /= 2; },     [](Parts& p) { p.barCells = 0; },
+        [](Parts& p) { p.hint = false; },  [](Parts& p) { p.rate = false; },
+        [](Parts& p) { p.name = false; },  [](Parts& p) { p.found = false; },
+        [](Parts& p) { p.barCells /= 2; }, [](Parts& p) { p.barCells = 0; },
     };
     std::string text = reportText(activity, progress, seconds, parts);
     for (std::size_t step = 0; text.size() > width && step < giveWay.size(); ++step) {

@@ -5,6 +5,8 @@
 #include "platform/run_loop.hpp"
 #include "platform/ui_application.hpp"
 #include "platform/ui_bar_button_item.hpp"
+#include "platform/ui_button.hpp"
+#include "platform/ui_menu.hpp"
 #include "platform/ui_navigation_controller.hpp"
 #include "platform/ui_table_view.hpp"
 #include "platform/ui_toolbar.hpp"
@@ -257,8 +259,8 @@ void DesktopWindow::showCard(const std::shared_ptr<UIViewController>& screen) {
     mirror_->setSelectableText(false);
 }
 
-// Escape goes back: it cancels a sheet, closes a result screen with its Done item (or
-// dismisses another presented screen), and pops the navigation stack.
+// Escape goes back: it cancels a sheet, presses a presented screen's cancel button or its
+// Done item (or dismisses it), and pops the navigation stack.
 void DesktopWindow::goBack() {
     const auto window = UIApplication::sharedApplication().keyWindow();
     if (!window) {
@@ -268,6 +270,13 @@ void DesktopWindow::goBack() {
     if (const auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(top)) {
         sheet->cancel();
     } else if (top != window->rootViewController()) {
+        for (auto* button : findViews<UIButton>(*top)) {
+            if (button->role() == UIButtonRoleCancel) {
+                button->performPrimaryAction();
+                requestSync();
+                return;
+            }
+        }
         for (auto* toolbar : findViews<UIToolbar>(*top)) {
             for (const auto& item : toolbar->items()) {
                 if (item->systemItem() == UIBarButtonSystemItemDone) {
@@ -299,9 +308,9 @@ void DesktopWindow::copySelectedRow() {
         const auto selected = table->indexPathForSelectedRow();
         if (selected && table->userLongPressRowAtIndexPath(*selected) &&
             window->presentedMenu()) {
-            const auto actions = window->presentedMenu()->menu->allActions();
-            if (!actions.empty()) {
-                window->chooseMenuAction(actions.front());
+            if (const auto copy =
+                    window->presentedMenu()->menu->actionWithIdentifier(UIActionIdentifierCopy)) {
+                window->chooseMenuAction(copy);
             }
             window->dismissMenu();
             requestSync();

@@ -46,6 +46,13 @@ void Mirror::applyCommonState(UIView& view, GtkWidget* widget) {
     const auto background = view.backgroundColor();
     setSlotClass(widget, "qv-background",
                  background ? theme_.classFor(*background, ThemeCss::Use::background) : "");
+    // A width the layout asks for in characters (room for the highest number in an entry), in
+    // pixels per character; a narrower window still gets no wider than it is, as the page
+    // clamps it.
+    constexpr int kPixelsPerCharacter = 11;
+    if (const auto characters = view.layout().widthInCharacters) {
+        gtk_widget_set_size_request(widget, *characters * kPixelsPerCharacter, -1);
+    }
     if (view.layer().cornerRadius > 0) {
         gtk_widget_add_css_class(widget, "qv-rounded");
     }

@@ -23,6 +23,7 @@ listview.qv-boxed > row { padding: 10px 12px; }
 listview.qv-boxed > row:first-child { border-top-left-radius: 12px; border-top-right-radius: 12px; }
 listview.qv-boxed > row:last-child { border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }
 .qv-row-index { font-feature-settings: "tnum"; }
+.qv-card label { font-size: 1.1em; }
 .qv-big-button { padding: 8px 24px; font-size: 1.3em; font-weight: bold; }
 )";
 

@@ -22,19 +22,22 @@ QUORVEX_POPCOUNT_CLONES void sieveLeafSegment(std::uint64_t x, std::uint64_t y,
     const std::size_t piRootY = tables.pi[integerSquareRoot(y)];
     segment.reset(low, high);
     found.sum = 0;
-    found.left.assign(active + 1, 0);
-    found.signs.assign(active + 1, 0);
+    // Only the primes that have leaves here get notes: none above them has leaves in any
+    // segment above either, so a thread holds notes for the primes of its segment alone.
+    found.left.assign(kTinyPrimeCount + 1, 0);
+    found.signs.assign(kTinyPrimeCount + 1, 0);
     // Leaves p_b * m land in [low, high) for m in (x / (p_b high), x / (p_b low)].
     std::size_t b = kTinyPrimeCount + 1;
     for (; b <= std::min(piRootY, active); ++b) {
         const std::uint64_t p = primes[b];
-        const std::uint64_t xp = x / p;
+        const std::uint64_t xp = tables.dividers[b].divide(x);
         const std::uint64_t minM = std::max(xp / high, y / p);
         const std::uint64_t maxM = std::min(xp / low, y);
         if (p >= maxM) {
             return;
         }
         segment.startCounting();
+        std::int64_t signs = 0;
         for (std::uint64_t m = maxM; m > minM; --m) {
             const std::int32_t v = tables.signedLpf[m];
             if (v == 0 || static_cast<std::uint64_t>(v < 0 ? -v : v) <= p) {
@@ -42,9 +45,10 @@ QUORVEX_POPCOUNT_CLONES void sieveLeafSegment(std::uint64_t x, std::uint64_t y,
             }
             const std::uint64_t leaf = segment.countUpTo(quotient(xp, m));
             found.sum += v > 0 ? 0 - leaf : leaf;
-            found.signs[b] += v > 0 ? -1 : 1;
+            signs += v > 0 ? -1 : 1;
         }
-        found.left[b] = static_cast<std::int64_t>(segment.left());
+        found.signs.push_back(signs);
+        found.left.push_back(static_cast<std::int64_t>(segment.left()));
         segment.crossOff(p);
     }
     if (b <= piRootY) {
@@ -54,7 +58,7 @@ QUORVEX_POPCOUNT_CLONES void sieveLeafSegment(std::uint64_t x, std::uint64_t y,
     // are summed elsewhere.
     for (; b < piY && b <= active; ++b) {
         const std::uint64_t p = primes[b];
-        const std::uint64_t xp = x / p;
+        const std::uint64_t xp = tables.dividers[b].divide(x);
         const std::uint64_t maxM = std::min({xp / low, y, xp / easyBound(p, y)});
         const std::uint64_t minM = std::max({xp / high, y / p, p});
         std::size_t l = tables.pi[maxM];
@@ -64,10 +68,10 @@ QUORVEX_POPCOUNT_CLONES void sieveLeafSegment(std::uint64_t x, std::uint64_t y,
         segment.startCounting();
         const std::size_t top = l;
         for (; primes[l] > minM; --l) {
-            found.sum += segment.countUpTo(quotient(xp, primes[l]));
+            found.sum += segment.countUpTo(tables.dividers[l].divide(xp));
         }
-        found.signs[b] = static_cast<std::int64_t>(top - l);
-        found.left[b] = static_cast<std::int64_t>(segment.left());
+        found.signs.push_back(static_cast<std::int64_t>(top - l));
+        found.left.push_back(static_cast<std::int64_t>(segment.left()));
         segment.crossOff(p);
     }
 }

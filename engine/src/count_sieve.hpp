@@ -39,14 +39,27 @@ struct OddPattern {
 };
 inline constexpr OddPattern kOddPattern;
 
-// The first odd multiple of the odd prime p at or above both low and p itself.
-inline std::uint64_t firstOddMultiple(std::uint64_t p, std::uint64_t low) {
-    if (low <= p) {
-        return p;
+// Multiples p k of a sieving prime with k divisible by 3 or 5 are crossed off already, so
+// only those with k coprime to 30 are visited: k runs over 1, 7, 11, 13, 17, 19, 23, 29 and
+// on, half the next gap from each of these being kWheelHalfGaps.
+inline constexpr std::array<std::uint8_t, 8> kWheelHalfGaps{3, 2, 1, 2, 1, 2, 3, 1};
+// For k modulo 30: how far the next k coprime to 30 lies, and its place among the eight.
+struct WheelStart {
+    std::array<std::uint8_t, 30> distance{};
+    std::array<std::uint8_t, 30> place{};
+    constexpr WheelStart() {
+        constexpr std::array<std::uint8_t, 9> kCoprime{1, 7, 11, 13, 17, 19, 23, 29, 31};
+        for (std::uint8_t r = 0; r < 30; ++r) {
+            std::uint8_t j = 0;
+            while (kCoprime[j] < r) {
+                ++j;
+            }
+            distance[r] = static_cast<std::uint8_t>(kCoprime[j] - r);
+            place[r] = static_cast<std::uint8_t>(j % 8);
+        }
     }
-    const std::uint64_t multiple = (low + p - 1) / p * p;
-    return multiple % 2 == 0 ? multiple + p : multiple;
-}
+};
+inline constexpr WheelStart kWheelStart;
 
 // One segment [low, high) of the odd numbers (low odd), one bit each, for phi. Each block
 // of kBlockWords words keeps its count of numbers left, so crossing off costs one decrement
@@ -88,12 +101,22 @@ public:
     // The numbers of the segment not crossed off.
     std::uint64_t left() const noexcept { return left_; }
 
-    // Crosses off the odd multiples of prime, the prime itself included.
+    // Crosses off the odd multiples of prime (the prime itself included) but those of 3 and 5.
     void crossOff(std::uint64_t prime) {
+        const std::uint64_t start = std::max(low_, prime);
+        std::uint64_t k = (start + prime - 1) / prime;
+        const std::size_t r = k % 30;
+        k += kWheelStart.distance[r];
+        std::size_t place = kWheelStart.place[r];
+        std::array<std::uint64_t, 8> steps{};
+        for (std::size_t j = 0; j < steps.size(); ++j) {
+            steps[j] = prime * kWheelHalfGaps[j];
+        }
         // In locals, which the stores to the words cannot alias.
         const std::size_t bits = bits_;
         std::uint64_t crossed = 0;
-        for (std::uint64_t i = (firstOddMultiple(prime, low_) - low_) / 2; i < bits; i += prime) {
+        for (std::uint64_t i = (prime * k - low_) / 2; i < bits;
+             i += steps[place], place = (place + 1) % 8) {
             std::uint64_t& word = words_[i / 64];
             const std::uint64_t wasLeft = (word >> (i % 64)) & 1;
             word &= ~(std::uint64_t{1} << (i % 64));

@@ -1,6 +1,5 @@
 #include "prime_count.hpp"
 
-#include "count_crew.hpp"
 #include "count_easy_leaves.hpp"
 #include "count_hard_leaves.hpp"
 #include "count_ordinary_leaves.hpp"
@@ -9,6 +8,7 @@
 #include "probable_prime.hpp"
 #include "segmented_sieve.hpp"
 #include "tuning.hpp"
+#include "worker_pool.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -28,10 +28,10 @@ std::optional<std::uint64_t> parallelSieveCount(std::uint64_t lower, std::uint64
     const std::uint64_t pieces = (upper - lower) / width + 1;
     ItemQueue queue(pieces);
     std::atomic<std::uint64_t> total{0};
-    Crew crew(stop);
-    crew.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces)), [&] {
+    WorkerPool pool(stop);
+    pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces)), [&] {
         std::uint64_t found = 0;
-        queue.drain(crew, [&](std::uint64_t k) {
+        queue.drain(pool, [&](std::uint64_t k) {
             const std::uint64_t start = lower + k * width;
             SegmentedSieve sieve(start, upper - start < width ? upper : start + width - 1, plan);
             while (sieve.sieveNext()) {
@@ -46,6 +46,13 @@ std::optional<std::uint64_t> parallelSieveCount(std::uint64_t lower, std::uint64
     return total.load();
 }
 
+// The leaves' bound y is this times the cube root of x.
+double leafAlpha(std::uint64_t x) {
+    const double decades = std::log10(static_cast<double>(x)) - tuning::kLeafAlphaFrom;
+    return std::clamp(tuning::kLeafAlphaLow + tuning::kLeafAlphaPerDecade * decades,
+                      tuning::kLeafAlphaLow, tuning::kLeafAlphaHigh);
+}
+
 // pi(x) by the combinatorial method on `threads` threads; none once `stop` is requested.
 std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
                                              std::stop_token stop) {
@@ -53,7 +60,7 @@ std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
         return sievePrimeCount(2, x);
     }
     const std::uint64_t y = std::clamp(
-        static_cast<std::uint64_t>(tuning::kLeafAlpha * static_cast<double>(integerCubeRoot(x))),
+        static_cast<std::uint64_t>(leafAlpha(x) * static_cast<double>(integerCubeRoot(x))),
         std::uint64_t{kMinLeafBound}, integerSquareRoot(x));
     const LeafTables tables(static_cast<std::uint32_t>(y));
     const std::uint64_t piY = tables.primes.size() - 1;
@@ -65,10 +72,10 @@ std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
     const std::uint64_t specialFrom = easyFrom + easy.batchCount();
     const std::uint64_t items = specialFrom + special.segmentCount();
     ItemQueue queue(items);
-    Crew crew(stop);
-    crew.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
+    WorkerPool pool(stop);
+    pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
         std::optional<SpecialLeaves::Scratch> scratch;
-        queue.drain(crew, [&](std::uint64_t k) {
+        queue.drain(pool, [&](std::uint64_t k) {
             if (k < easyFrom) {
                 p2.sievePiece(k);
             } else if (k < specialFrom) {

@@ -3,6 +3,7 @@
 #include "prime_count_bound.hpp"
 #include "range_count.hpp"
 #include "segmented_sieve.hpp"
+#include "sieve_plan.hpp"
 #include "tuning.hpp"
 #include "worker_pool.hpp"
 
@@ -193,17 +194,32 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
     const detail::SievePlan plan(first, upper);
     // Pieces narrow enough to wait in memory must still be wide enough to pay for placing
     // every sieving prime anew; high up they are not, and more threads would only cost more.
-    if (detail::usefulThreads(threads) > 1 && plan.cheapPieceWidth() <= maxStreamPieceWidth(first)) {
+    if (detail::usefulThreads(threads) > 1 &&
+        plan.cheapPieceWidth() <= maxStreamPieceWidth(first)) {
         return PieceStream(first, upper, plan, threads).run(sink);
     }
-    detail::SegmentedSieve sieve(first, upper, plan);
-    sieve.stopWhen(stop);
-    // Not zero-filled: only the pages that primes are written to get touched.
-    const auto batch = std::make_unique_for_overwrite<Number[]>(sieve.maxPrimesPerSegment());
-    while (sieve.sieveNext()) {
-        const std::size_t count = sieve.collect(batch.get());
-        if (count > 0 && !sink(std::span<const Number>(batch.get(), count))) {
-            return false;
+    // A range too wide for its buckets goes piece by piece, each keeping its sieving primes,
+    // rather than making them afresh for every segment.
+    const std::uint64_t widest = detail::widestKeptWidth(upper, tuning::kMaxBucketBytes);
+    const detail::SievePlan piecePlan =
+        upper - first < widest ? plan : detail::SievePlan(upper - (widest - 1), upper);
+    std::unique_ptr<Number[]> batch;
+    for (Number start = first;; start += widest) {
+        const Number end = upper - start < widest ? upper : start + (widest - 1);
+        detail::SegmentedSieve sieve(start, end, piecePlan);
+        sieve.stopWhen(stop);
+        if (!batch) { // the first piece has the largest segments
+            // Not zero-filled: only the pages that primes are written to get touched.
+            batch = std::make_unique_for_overwrite<Number[]>(sieve.maxPrimesPerSegment());
+        }
+        while (sieve.sieveNext()) {
+            const std::size_t count = sieve.collect(batch.get());
+            if (count > 0 && !sink(std::span<const Number>(batch.get(), count))) {
+                return false;
+            }
+        }
+        if (end == upper || stop.stop_requested()) {
+            break;
         }
     }
     return !stop.stop_requested();

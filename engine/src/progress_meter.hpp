@@ -33,7 +33,8 @@ public:
             const double fraction =
                 std::clamp(done_.load(std::memory_order_relaxed) / total_, reported_, 1.0);
             reported_ = fraction;
-            observer_->advanced(fraction, countsPrimes_ ? std::optional(found_.load()) : std::nullopt);
+            observer_->advanced(fraction,
+                                countsPrimes_ ? std::optional(found_.load()) : std::nullopt);
         }
     }
 

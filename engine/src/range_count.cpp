@@ -49,21 +49,20 @@ bool countsThroughPi(std::uint64_t lower, std::uint64_t upper) noexcept {
     return static_cast<double>(upper - lower) > tuning::kCombinatorialWidthFactor * piCost(upper);
 }
 
-std::optional<std::uint64_t> countRange(std::uint64_t lower, std::uint64_t upper,
-                                        unsigned threads, std::stop_token stop,
-                                        ProgressObserver* progress) {
+std::optional<std::uint64_t> countRange(std::uint64_t lower, std::uint64_t upper, unsigned threads,
+                                        std::stop_token stop, ProgressObserver* progress) {
     if (lower > upper) {
         return 0;
     }
     if (countsThroughPi(lower, upper)) {
-        return countThroughPi(lower, upper, threads, stop, progress);
+        // More threads than processors would only each hold their own segment of leaves.
+        return countThroughPi(lower, upper, usefulThreads(threads), stop, progress);
     }
     return sieveCount(lower, upper, threads, stop, progress);
 }
 
-std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper,
-                                        unsigned threads, std::stop_token stop,
-                                        ProgressObserver* progress) {
+std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper, unsigned threads,
+                                        std::stop_token stop, ProgressObserver* progress) {
     std::uint64_t belowWheel = 0;
     for (const std::uint64_t p : {2, 3, 5}) {
         belowWheel += p >= lower && p <= upper ? 1 : 0;

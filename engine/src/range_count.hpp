@@ -18,14 +18,14 @@ bool countsThroughPi(std::uint64_t lower, std::uint64_t upper) noexcept;
 // The primes of [lower, upper] (1 not counted) the cheapest way, on up to `threads` threads,
 // telling `progress` (if any) how far it has come. Once `stop` is requested every thread
 // ends after the piece at hand, and there is no count.
-std::optional<std::uint64_t> countRange(std::uint64_t lower, std::uint64_t upper,
-                                        unsigned threads, std::stop_token stop = {},
+std::optional<std::uint64_t> countRange(std::uint64_t lower, std::uint64_t upper, unsigned threads,
+                                        std::stop_token stop = {},
                                         ProgressObserver* progress = nullptr);
 
 // The same by sieving, whatever it costs. Its buckets take at most kMaxBucketBytes whatever
 // the thread count (each thread a share); beyond them, a thread holds a segment or two.
-std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper,
-                                        unsigned threads, std::stop_token stop = {},
+std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper, unsigned threads,
+                                        std::stop_token stop = {},
                                         ProgressObserver* progress = nullptr);
 
 } // namespace quorvex::detail

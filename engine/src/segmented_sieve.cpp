@@ -137,8 +137,8 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
     }
 }
 
-std::optional<SievingPrime>
-SegmentedSieve::placeSievingPrime(std::uint32_t prime, std::uint64_t leastCofactor) const {
+std::optional<SievingPrime> SegmentedSieve::placeSievingPrime(std::uint32_t prime,
+                                                              std::uint64_t leastCofactor) const {
     if (std::uint64_t{prime} * prime > upper_) {
         return std::nullopt;
     }

@@ -59,7 +59,6 @@ public:
 
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
 
-
 private:
     void addTablePrimes();
     void addMadePrimes(std::uint64_t limit);

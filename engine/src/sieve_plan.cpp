@@ -34,8 +34,7 @@ double bucketBytes(double width, double limit) {
     const auto segmentBytes = static_cast<double>(std::size_t{1} << tuning::kSegmentShift);
     const double mediumLimit = std::min(limit, tuning::kBucketPrimeFactor * segmentBytes);
     const double from = std::max(width, mediumLimit);
-    const double hits =
-        width * 8 / 30 * std::max(0.0, std::log(std::log(limit) / std::log(from)));
+    const double hits = width * 8 / 30 * std::max(0.0, std::log(std::log(limit) / std::log(from)));
     return (primesUpTo(std::min(limit, width)) + hits) * tuning::kBucketEntryBytes;
 }
 
@@ -91,8 +90,9 @@ SieveCosts sieveCosts(std::uint64_t lower, std::uint64_t upper, double bucketBud
         std::ceil(width / (30.0 * static_cast<double>(tuning::kStreamedSegmentBytes))) *
             makeAndPlace +
         hitsAbove(tuning::kSmallPrimeBound) * tuning::kStreamedNanosPerHit;
-    const double tested = testedCost(width, static_cast<double>(upper),
-                                     static_cast<double>(partialSieveLimit(lower, upper, bucketBudget)));
+    const double tested =
+        testedCost(width, static_cast<double>(upper),
+                   static_cast<double>(partialSieveLimit(lower, upper, bucketBudget)));
     return {kept, streamed, tested};
 }
 

@@ -18,7 +18,7 @@ namespace quorvex::detail {
 // its three roundings stay within 3 * 2^-53 of it; scaled down by 2^-50, the estimate is the
 // floor or one below it, never above, and one branch-free step corrects it.
 [[gnu::always_inline]] inline std::uint64_t leastCofactor(std::uint64_t n, double nAsDouble,
-                                                           std::uint64_t prime) noexcept {
+                                                          std::uint64_t prime) noexcept {
     constexpr double kBelow = 1 - 0x1p-50;
     auto quotient = static_cast<std::uint64_t>(
         static_cast<std::int64_t>(nAsDouble / static_cast<double>(prime) * kBelow));

@@ -99,9 +99,16 @@ inline constexpr double kCompositeTestNanos = 130;
 inline constexpr std::uint64_t kCombinatorialFrom = 10'000'000;
 // Measured: pi(x) costs about as much as sieving 5 * x^(2/3) numbers, and a range needs two.
 inline constexpr double kCombinatorialWidthFactor = 8.0;
-// The leaves' bound y = kLeafAlpha * x^(1/3): a larger y moves work from the sieve of
-// [1, x / y] to the leaves. Between 2 and 8 the time hardly moves from 10^11 to 10^15.
-inline constexpr double kLeafAlpha = 4.0;
+// The leaves' bound y = alpha * x^(1/3): a larger y moves work from the sieve of [1, x / y]
+// (the hard leaves and P2) to the easy leaves, whose number grows faster with y. alpha is
+// kLeafAlphaLow up to 10^kLeafAlphaFrom, then grows by kLeafAlphaPerDecade for each power of
+// ten up to kLeafAlphaHigh, which also bounds the tables of y (8 bytes and more a number).
+// Measured: 4 is best at 10^13 (6 is 13 % slower), 6 to 8 a tenth faster than 4 at 10^15
+// and 9 a seventh faster at 10^16.
+inline constexpr double kLeafAlphaLow = 4.0;
+inline constexpr double kLeafAlphaFrom = 14.0;
+inline constexpr double kLeafAlphaPerDecade = 2.0;
+inline constexpr double kLeafAlphaHigh = 8.0;
 // The segment of the odd numbers that phi is counted in: sqrt(x / y) bits within these.
 inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
 inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;

@@ -19,9 +19,6 @@ void MyTextField::awakeFromNib() {
     bottomBorder_ = std::make_shared<UIView>(CGRectZero);
     bottomBorder_->setBackgroundColor(lineColor);
     bottomBorder_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    ViewLayout line;
-    line.height = 1;
-    bottomBorder_->setLayout(line);
     addSubview(bottomBorder_);
     setBottomBorderView(bottomBorder_);
 

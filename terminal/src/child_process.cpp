@@ -118,18 +118,22 @@ int millisecondsUntil(Clock::time_point deadline) {
 class StopDescriptor {
 public:
     explicit StopDescriptor(std::stop_token stop)
-        : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), callback_(std::move(stop), Wake{fd_}) {}
-    ~StopDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
+        : eventFd_{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)},
+          callback_(std::move(stop), Wake{eventFd_.fd}) {}
     StopDescriptor(const StopDescriptor&) = delete;
     StopDescriptor& operator=(const StopDescriptor&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return eventFd_.fd; }
 
 private:
+    struct Owned {
+        int fd;
+        ~Owned() {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    };
     struct Wake {
         int fd;
         void operator()() const {
@@ -137,7 +141,9 @@ private:
             [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
         }
     };
-    int fd_;
+    // Closed only after the callback is gone: its destructor waits for a stop that another
+    // thread is running through it.
+    Owned eventFd_;
     std::stop_callback<Wake> callback_;
 };
 

@@ -26,6 +26,8 @@ bool isVertical(const UIView& view) {
     return view.layout().axis == LayoutAxis::vertical && !laysOutInRow(view);
 }
 
+// A standard gap of the layout is a cell: a row between stacked views, a column between views
+// side by side.
 int spacingOf(const UIView& view) {
     return laysOutInRow(view) ? std::max(1, view.layout().spacing) : view.layout().spacing;
 }
@@ -201,12 +203,9 @@ CellSize preferredSize(const UIView& view, int maxWidth) {
     const ViewKind* kind = viewKindOf(view);
     CellSize size = kind != nullptr && kind->measure != nullptr ? kind->measure(view, maxWidth)
                                                                 : stackSize(view, maxWidth);
-    const ViewLayout& layout = view.layout();
-    if (layout.width) {
-        size.width = *layout.width;
-    }
-    if (layout.height) {
-        size.height = *layout.height;
+    // A character of the layout is a cell.
+    if (const auto characters = view.layout().widthInCharacters) {
+        size.width = *characters;
     }
     size.width = std::min(size.width, std::max(0, maxWidth));
     return size;
@@ -217,7 +216,7 @@ int requiredHeight(const UIView& view, int width) {
     if (view.layout().flexible && dynamic_cast<const UITableView*>(&view) != nullptr) {
         return 0;
     }
-    if (view.layout().height || drawsOwnContent(view) || !isVertical(view)) {
+    if (drawsOwnContent(view) || !isVertical(view)) {
         return preferredSize(view, width).height;
     }
     const int inner = std::max(0, width - (isRoundedTile(view) ? 2 : 0));
@@ -265,15 +264,14 @@ ArrangedViews arrangeSubviews(const UIView& view, const Rect& area) {
         const int length = std::max(0, std::min(main[index], end - position));
         Rect rect;
         if (vertical) {
-            const bool fill = layout.alignment == LayoutAlignment::fill && !subview->layout().width;
+            const bool fill =
+                layout.alignment == LayoutAlignment::fill && !subview->layout().widthInCharacters;
             const int width = fill ? inner.width : std::min(sizes[index].width, inner.width);
             rect = Rect{inner.x + crossAxisOffset(layout.alignment, inner.width, width), position,
                         width, length};
         } else {
             const bool fill = layout.alignment == LayoutAlignment::fill || row;
-            const int height = fill && !subview->layout().height
-                                   ? inner.height
-                                   : std::min(sizes[index].height, inner.height);
+            const int height = fill ? inner.height : std::min(sizes[index].height, inner.height);
             rect = Rect{position, inner.y + crossAxisOffset(layout.alignment, inner.height, height),
                         length, height};
         }

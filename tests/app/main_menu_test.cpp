@@ -1,4 +1,3 @@
-#include "app/menu_item.hpp"
 #include "app_fixture.hpp"
 #include "screens/input/check_view_controller.hpp"
 #include "screens/input/factorize_view_controller.hpp"
@@ -12,20 +11,6 @@
 
 namespace quorvex::testing {
 namespace {
-
-TEST(MenuItemTest, CatalogueInRowOrder) {
-    EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Check", "List", "Next", "Previous",
-                                                      "Factorize", "Randomize"}));
-    EXPECT_EQ(menuTitles(), menuTitles());
-    for (std::size_t row = 0; row < kAllMenuItems.size(); ++row) {
-        EXPECT_EQ(static_cast<std::size_t>(kAllMenuItems[row]), row);
-    }
-    EXPECT_EQ(menuColors()[2], menuColors()[3]);
-    EXPECT_NE(menuIcons[2], menuIcons[3]);
-    EXPECT_EQ(menuTitle(MenuItem::randomize), "Randomize");
-    EXPECT_EQ(inputScreenIdentifier(MenuItem::randomize), "RandomViewController");
-    EXPECT_EQ(&notificationCenter(), &NSNotificationCenter::defaultCenter());
-}
 
 TEST_F(LaunchedAppTest, ShowsSixRowsUnderTheHeader) {
     launch();

@@ -56,6 +56,18 @@ TEST_F(ProgressLineTest, ShowsLongWorkSpacedOutAndWipesItAtTheEnd) {
               "\r\033[K");
 }
 
+TEST_F(ProgressLineTest, TheSameTextIsNotDrawnAgain) {
+    ProgressLine line(terminal_, true, "counting primes,", clock(), columns());
+    advance(milliseconds(1000));
+    line.show({});
+    advance(milliseconds(200));
+    line.show({}); // still "0:01 so far"
+    EXPECT_EQ(terminal_.writes(), 1U);
+    advance(milliseconds(900));
+    line.show({});
+    EXPECT_EQ(terminal_.writes(), 2U);
+}
+
 TEST_F(ProgressLineTest, DisabledWritesNothing) {
     ProgressLine line(terminal_, false, "counting primes,", clock(), columns());
     advance(milliseconds(5000));
@@ -75,13 +87,15 @@ TEST(ProgressLineTextTest, FitsEveryWidth) {
         {listing, 200,
          "quorvex: listing primes, [#####...............] 25%, 274.3M primes, 27.4M/s, 0:30 "
          "left (Ctrl-C stops)"},
-        {listing, 79, "quorvex: listing primes, [#####...............] 25%, 274.3M primes, 0:30 left"},
+        {listing, 79,
+         "quorvex: listing primes, [#####...............] 25%, 274.3M primes, 0:30 left"},
         {listing, 60, "listing primes, [#####...............] 25%, 0:30 left"},
         {listing, 45, "listing primes, [##........] 25%, 0:30 left"},
         {listing, 40, "listing primes, 25%, 0:30 left"},
         {listing, 30, "listing primes, 25%, 0:30 left"},
         {listing, 20, "listing primes, 25%,"},
-        {throughPi, 79, "quorvex: counting primes, [##########..........] 50%, 0:10 left (Ctrl-C stops)"},
+        {throughPi, 79,
+         "quorvex: counting primes, [##########..........] 50%, 0:10 left (Ctrl-C stops)"},
         {untold, 79, "quorvex: counting primes, 0:10 so far (Ctrl-C stops)"},
         {untold, 30, "counting primes, 0:10 so far"},
     };

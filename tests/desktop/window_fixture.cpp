@@ -340,8 +340,9 @@ void WindowTest::capture(const std::string& name) {
         });
         ASSERT_NE(node, nullptr) << name;
         GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(root));
-        const graphene_rect_t area = GRAPHENE_RECT_INIT(0, 0, static_cast<float>(size.width),
-                                                         static_cast<float>(size.height));
+        graphene_rect_t area;
+        graphene_rect_init(&area, 0, 0, static_cast<float>(size.width),
+                           static_cast<float>(size.height));
         GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &area);
         const std::string file = (folder / (name + "-" + std::to_string(size.width) + "x" +
                                             std::to_string(size.height) + ".png"))

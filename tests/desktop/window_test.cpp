@@ -304,6 +304,42 @@ TEST_F(WindowTest, AQuickActionResetsToRandomizeWithAPrime) {
     capture("Quick-action");
 }
 
+TEST_F(WindowTest, CtrlCCopiesTheSelectedRow) {
+    openMenuRow(1);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
+    type(entries()[0], "1");
+    type(entries()[1], "10");
+    pressEnter(entries()[1]);
+    ASSERT_TRUE(showsEventually("Count: 5"));
+    GtkWidget* list = listView();
+    ASSERT_NE(list, nullptr);
+    // The user selects the fourth row, the prime 5.
+    gtk_selection_model_select_item(gtk_list_view_get_model(GTK_LIST_VIEW(list)), 3, true);
+    settle();
+    window->copySelectedRow();
+    EXPECT_TRUE(spinUntil([&] { return desktop.pasteboard->string() == "5"; }))
+        << desktop.pasteboard->string().value_or("(nothing)");
+}
+
+// The window follows the system's dark style, the toolkit's colours with it.
+TEST_F(WindowTest, FollowsTheDarkStyle) {
+    AdwStyleManager* style = adw_style_manager_get_default();
+    adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_FORCE_DARK);
+    EXPECT_TRUE(spinUntil([&] {
+        return UIApplication::sharedApplication().keyWindow()->userInterfaceStyle() ==
+               UIUserInterfaceStyleDark;
+    }));
+    EXPECT_TRUE(gtk_widget_has_css_class(GTK_WIDGET(window->window()), "qv-dark"));
+    capture("Menu-dark");
+    openMenuRow(4);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    type(entries()[0], "360");
+    pressEnter(entries()[0]);
+    ASSERT_TRUE(showsEventually("Count: 3"));
+    capture("Factorize-dark");
+    adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
+}
+
 TEST_F(WindowTest, EscapeGoesBackAndTheMenuIsItsSize) {
     capture("Menu");
     openMenuRow(0);

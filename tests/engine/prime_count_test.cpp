@@ -38,7 +38,21 @@ INSTANTIATE_TEST_SUITE_P(
                     PiCase{100'000'000'000ULL, 4'118'054'813ULL},
                     PiCase{1'000'000'000'000ULL, 37'607'912'018ULL},
                     PiCase{Number{1} << 40, 41'203'088'796ULL},
-                    PiCase{10'000'000'000'000ULL, 346'065'536'839ULL}));
+                    PiCase{10'000'000'000'000ULL, 346'065'536'839ULL},
+                    PiCase{Number{1} << 44, 597'116'381'732ULL},
+                    PiCase{100'000'000'000'000ULL, 3'204'941'750'802ULL},
+                    PiCase{Number{1} << 47, 4'461'632'979'717ULL}));
+
+// The highest known values take a few seconds each: one thread count, where alpha has grown.
+class HighKnownPi : public testing::TestWithParam<PiCase> {};
+
+TEST_P(HighKnownPi, CombinatorialCountGivesTheKnownValue) {
+    EXPECT_EQ(primePi(GetParam().x, 2), GetParam().pi);
+}
+
+INSTANTIATE_TEST_SUITE_P(Highest, HighKnownPi,
+                         testing::Values(PiCase{1'000'000'000'000'000ULL, 29'844'570'422'669ULL},
+                                         PiCase{Number{1} << 50, 33'483'379'603'407ULL}));
 
 // The counter's pieces change at cubes, squares and the leaf bound; differences of pi
 // across such points and at random heights must match a sieve of the gap between them.
@@ -48,7 +62,8 @@ TEST(PrimePi, DifferencesMatchTheSieveOfTheGap) {
         {999'999'999, 1'000'000'001}, // 1000^3
         {1'000'003ULL * 1'000'003 - 5, 1'000'003ULL * 1'000'003 + 5}, // a prime's square
         {(Number{1} << 36) - 3'000'000, (Number{1} << 36) + 3'000'000},
-        {123'456'789'012ULL, 123'466'789'012ULL}};
+        {123'456'789'012ULL, 123'466'789'012ULL},
+        {100'000'000'000'000ULL - 5'000, 100'000'000'000'000ULL + 5'000}}; // where alpha grows
     for (const auto& [a, b] : gaps) {
         EXPECT_EQ(primePi(b) - primePi(a), sievePrimeCount(a + 1, b)) << a << ".." << b;
     }
@@ -67,7 +82,7 @@ TEST(PrimePi, DifferencesMatchTheSieveOfTheGap) {
 // x / y next to the end of a segment (y = alpha x^(1/3)), and up to 16 threads share few items.
 TEST(PrimePi, SegmentEndsAndSpareThreadsChangeNothing) {
     const auto leafBound = [](Number x) {
-        return static_cast<Number>(tuning::kLeafAlpha *
+        return static_cast<Number>(tuning::kLeafAlphaLow *
                                    std::floor(std::cbrt(static_cast<double>(x))));
     };
     std::vector<Number> heights = {tuning::kCombinatorialFrom, tuning::kCombinatorialFrom + 1};
@@ -75,8 +90,8 @@ TEST(PrimePi, SegmentEndsAndSpareThreadsChangeNothing) {
         const Number end = segments * 2 * tuning::kPhiSegmentBitsMin;
         for (const Number limit : {end - 1, end, end + 1}) {
             // x / y = limit, found by a few rounds of x = limit * y(x) from x^(2/3) = alpha limit.
-            auto x =
-                static_cast<Number>(std::pow(tuning::kLeafAlpha * static_cast<double>(limit), 1.5));
+            auto x = static_cast<Number>(
+                std::pow(tuning::kLeafAlphaLow * static_cast<double>(limit), 1.5));
             for (int round = 0; round < 4; ++round) {
                 x = limit * leafBound(x) + leafBound(x) / 2;
             }
@@ -105,6 +120,25 @@ TEST(IntegerCubeRoot, IsExactAtCubesAndAtTheTop) {
     EXPECT_EQ(detail::integerCubeRoot(0), 0U);
     EXPECT_EQ(detail::integerCubeRoot(kHighestNumber), 2'642'245U);
     EXPECT_EQ(detail::integerCubeRoot(Number{1} << 63), 2'097'152U);
+}
+
+// The leaves divide by multiplication; every numerator, the largest and those next to a
+// multiple included, must give the quotient a division gives.
+TEST(Divider, AgreesWithDivisionForEveryNumerator) {
+    std::mt19937_64 random(31);
+    for (const Number d : {Number{3}, Number{17}, Number{641}, Number{65'537}, Number{10'000'019},
+                           Number{4'294'967'291ULL}, Number{1'000'000'000'039ULL}}) {
+        const detail::Divider divider(d);
+        const Number top = kHighestNumber / d * d;
+        for (const Number n :
+             {Number{0}, Number{1}, d - 1, d, d + 1, top - 1, top, kHighestNumber}) {
+            EXPECT_EQ(divider.divide(n), n / d) << n << " / " << d;
+        }
+        for (int i = 0; i < 10'000; ++i) {
+            const Number n = random() >> (random() % 64);
+            ASSERT_EQ(divider.divide(n), n / d) << n << " / " << d;
+        }
+    }
 }
 
 // Every wide range up to 2^64 - 1 goes to the counter: a sieve of [1, 10^18] takes hours.

@@ -28,7 +28,8 @@ TEST(RangeCount, ThroughPiMatchesTheSieveAtEveryHeight) {
     }
     for (unsigned shift = 24; shift <= 44; shift += 4) {
         const Number x = Number{1} << shift;
-        EXPECT_EQ(sieveCount(x - 99'999, x + 100'000, 1), primePi(x + 100'000) - primePi(x - 100'000))
+        EXPECT_EQ(sieveCount(x - 99'999, x + 100'000, 1),
+                  primePi(x + 100'000) - primePi(x - 100'000))
             << "2^" << shift;
     }
 }
@@ -120,6 +121,20 @@ TEST(RangeCount, MemoryStaysBoundedOnManyThreads) {
     setrlimit(RLIMIT_AS, &previous);
     EXPECT_EQ(count, std::nullopt);
     EXPECT_FALSE(reports.fractions.empty());
+}
+
+// A count through pi on far more threads than processors runs on the processors there are,
+// so it holds no more than their segments (1024 thread stacks alone would pass the bound).
+TEST(RangeCount, ACountThroughPiOnManyThreadsStaysBounded) {
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
+    rlimit bounded = previous;
+    bounded.rlim_cur = addressSpaceInUse() + (std::uint64_t{1} << 30);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &bounded), 0);
+    std::optional<std::uint64_t> count;
+    EXPECT_NO_THROW(count = countRange(2, 10'000'000'000'000ULL, 1024));
+    setrlimit(RLIMIT_AS, &previous);
+    EXPECT_EQ(count, 346'065'536'839U);
 }
 
 // Windows too wide for their buckets are cut into pieces that keep their sieving primes

@@ -55,6 +55,7 @@ private:
     Columns columns_;
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastDrawn_;
+    std::string lastLine_;
     bool shown_ = false;
 };
 

@@ -17,6 +17,11 @@ GtkWidget* make(UIView& /*view*/, Mirror& /*mirror*/) {
     gtk_label_set_selectable(GTK_LABEL(command), true);
     gtk_label_set_wrap(GTK_LABEL(command), true);
     gtk_label_set_wrap_mode(GTK_LABEL(command), PANGO_WRAP_CHAR);
+    // A command is copied as it reads: no hyphen where it wraps.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(false));
+    gtk_label_set_attributes(GTK_LABEL(command), attributes);
+    pango_attr_list_unref(attributes);
     gtk_box_append(GTK_BOX(box), phrase);
     gtk_box_append(GTK_BOX(box), command);
     return box;

@@ -20,7 +20,7 @@ std::shared_ptr<View> makeInterfaceView() {
     return std::make_shared<View>(NSCoder{});
 }
 
-// A stack of subviews, top to bottom, `spacing` rows apart: the layout of every scene.
+// A stack of subviews, top to bottom, `spacing` standard gaps apart: the layout of every scene.
 std::shared_ptr<UIView> makeStackView(int spacing, LayoutAlignment alignment);
 
 // A label with as many lines as its text needs.

@@ -25,17 +25,21 @@ class UIWindow;
 // awakeFromNib once their scene or cell is fully built and connected.
 class NSCoder {};
 
-// How a view arranges its subviews, for the drawing front end. Sizes are in terminal cells;
-// an absent size means "as the content needs". The front end computes the rectangles.
+// How a view arranges its subviews, in terms every front end reads and turns into its own
+// units (the terminal into cells, a window into pixels): a stack along an axis, the gaps
+// between its views, where they sit across the axis, which of them grows into the room left,
+// and a width given in characters. Front ends place views by this, not by constraints.
 enum class LayoutAxis { vertical, horizontal };
 enum class LayoutAlignment { fill, leading, center, trailing };
 struct ViewLayout {
     LayoutAxis axis = LayoutAxis::vertical;
+    // Between neighbouring views, in standard gaps: 0 none, 1 the standard gap, 2 a wide one.
     int spacing = 0;
     LayoutAlignment alignment = LayoutAlignment::fill;
-    std::optional<int> width;
-    std::optional<int> height;
-    // Takes the room its siblings leave (a table, a filler).
+    // Wide enough for this many characters of its text, whatever its content; absent: as the
+    // content needs.
+    std::optional<int> widthInCharacters;
+    // Grows into the room its siblings leave (a table, a filler).
     bool flexible = false;
     // Gives way where room is short: never more than its content needs, less so that the
     // views beside it keep theirs (a long message above a sheet's buttons).

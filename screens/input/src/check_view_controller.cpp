@@ -1,22 +1,24 @@
 #include "screens/input/check_view_controller.hpp"
 
+#include "look/menu_item.hpp"
 #include "screens/results/check_results_view_controller.hpp"
 
 namespace quorvex {
 
 namespace {
 
-constexpr const char* kTitle = "Check";
+constexpr const Feature& kFeature = feature(MenuItem::check);
 constexpr const char* kResultScreen = "CheckResultsViewController";
 
 } // namespace
 
 CheckViewController::CheckViewController(std::optional<std::string> nibName, const NSBundle* bundle)
-    : SingleEntryViewController(std::move(nibName), bundle, UIColor::systemGreenColor(), kTitle,
-                                EntryScreen::check) {}
+    : SingleEntryViewController(std::move(nibName), bundle, kFeature.color(),
+                                std::string(kFeature.title), EntryScreen::check) {}
 
 CheckViewController::CheckViewController(const NSCoder& coder)
-    : SingleEntryViewController(coder, UIColor::systemGreenColor(), kTitle, EntryScreen::check) {}
+    : SingleEntryViewController(coder, kFeature.color(), std::string(kFeature.title),
+                                EntryScreen::check) {}
 
 void CheckViewController::checkTapped() {
     startAction();

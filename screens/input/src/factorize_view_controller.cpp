@@ -1,25 +1,26 @@
 #include "screens/input/factorize_view_controller.hpp"
 
 #include "engine/factorization.hpp"
+#include "look/menu_item.hpp"
 #include "screens/results/factorize_results_view_controller.hpp"
 
 namespace quorvex {
 
 namespace {
 
-constexpr const char* kTitle = "Factorize";
+constexpr const Feature& kFeature = feature(MenuItem::factorize);
 constexpr const char* kResultScreen = "FactorizeResultsViewController";
 
 } // namespace
 
 FactorizeViewController::FactorizeViewController(std::optional<std::string> nibName,
                                                  const NSBundle* bundle)
-    : SingleEntryViewController(std::move(nibName), bundle, UIColor::systemBlueColor(), kTitle,
-                                EntryScreen::factorize) {}
+    : SingleEntryViewController(std::move(nibName), bundle, kFeature.color(),
+                                std::string(kFeature.title), EntryScreen::factorize) {}
 
 FactorizeViewController::FactorizeViewController(const NSCoder& coder)
-    : SingleEntryViewController(coder, UIColor::systemBlueColor(), kTitle, EntryScreen::factorize) {
-}
+    : SingleEntryViewController(coder, kFeature.color(), std::string(kFeature.title),
+                                EntryScreen::factorize) {}
 
 void FactorizeViewController::viewWillAppear(bool animated) {
     arrayOfInts.clear();

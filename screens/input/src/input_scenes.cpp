@@ -22,7 +22,7 @@ std::shared_ptr<MyTextField> makeNumberField(const char* placeholder) {
     field->setPlaceholder(placeholder);
     field->setKeyboardType(UIKeyboardTypeNumberPad);
     ViewLayout fieldLayout = field->layout();
-    fieldLayout.width = kEntryFieldWidth;
+    fieldLayout.widthInCharacters = kEntryFieldWidth;
     field->setLayout(fieldLayout);
     return field;
 }

@@ -2,13 +2,14 @@
 
 #include "engine/prime_range.hpp"
 #include "look/make_alert.hpp"
+#include "look/menu_item.hpp"
 #include "screens/results/list_results_view_controller.hpp"
 
 namespace quorvex {
 
 namespace {
 
-constexpr const char* kTitle = "List";
+constexpr const Feature& kFeature = feature(MenuItem::list);
 constexpr const char* kResultScreen = "ListResultsViewController";
 
 std::optional<std::string_view> viewOf(const std::optional<std::string>& text) {
@@ -18,10 +19,11 @@ std::optional<std::string_view> viewOf(const std::optional<std::string>& text) {
 } // namespace
 
 ListViewController::ListViewController(std::optional<std::string> nibName, const NSBundle* bundle)
-    : EntryViewController(std::move(nibName), bundle, UIColor::systemPurpleColor(), kTitle) {}
+    : EntryViewController(std::move(nibName), bundle, kFeature.color(),
+                          std::string(kFeature.title)) {}
 
 ListViewController::ListViewController(const NSCoder& coder)
-    : EntryViewController(coder, UIColor::systemPurpleColor(), kTitle) {}
+    : EntryViewController(coder, kFeature.color(), std::string(kFeature.title)) {}
 
 void ListViewController::viewWillAppear(bool animated) {
     arrayOfInts.clear();

@@ -2,25 +2,27 @@
 
 #include "engine/prime_search.hpp"
 #include "look/make_alert.hpp"
+#include "look/menu_item.hpp"
 #include "screens/results/neighbour_results_view_controller.hpp"
 
 namespace quorvex {
 
 namespace {
 
-constexpr const char* kNextTitle = "Next";
+constexpr const Feature& kNext = feature(MenuItem::next);
 constexpr const char* kNextResultScreen = "NextResultsViewController";
-constexpr const char* kPreviousTitle = "Previous";
+constexpr const Feature& kPrevious = feature(MenuItem::previous);
 constexpr const char* kPreviousResultScreen = "PreviousResultsViewController";
 
 } // namespace
 
 NextViewController::NextViewController(std::optional<std::string> nibName, const NSBundle* bundle)
-    : SingleEntryViewController(std::move(nibName), bundle, UIColor::systemTealColor(), kNextTitle,
+    : SingleEntryViewController(std::move(nibName), bundle, kNext.color(), std::string(kNext.title),
                                 EntryScreen::next) {}
 
 NextViewController::NextViewController(const NSCoder& coder)
-    : SingleEntryViewController(coder, UIColor::systemTealColor(), kNextTitle, EntryScreen::next) {}
+    : SingleEntryViewController(coder, kNext.color(), std::string(kNext.title), EntryScreen::next) {
+}
 
 void NextViewController::nextTapped() {
     startAction();
@@ -51,11 +53,11 @@ void NextViewController::showResult(Number number, Number prime) {
 
 PreviousViewController::PreviousViewController(std::optional<std::string> nibName,
                                                const NSBundle* bundle)
-    : SingleEntryViewController(std::move(nibName), bundle, UIColor::systemTealColor(),
-                                kPreviousTitle, EntryScreen::previous) {}
+    : SingleEntryViewController(std::move(nibName), bundle, kPrevious.color(),
+                                std::string(kPrevious.title), EntryScreen::previous) {}
 
 PreviousViewController::PreviousViewController(const NSCoder& coder)
-    : SingleEntryViewController(coder, UIColor::systemTealColor(), kPreviousTitle,
+    : SingleEntryViewController(coder, kPrevious.color(), std::string(kPrevious.title),
                                 EntryScreen::previous) {}
 
 void PreviousViewController::previousTapped() {

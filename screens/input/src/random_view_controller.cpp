@@ -2,6 +2,7 @@
 
 #include "engine/random_prime.hpp"
 #include "look/app_settings.hpp"
+#include "look/menu_item.hpp"
 #include "look/theme.hpp"
 #include "platform/dispatch_queue.hpp"
 #include "platform/ui_application.hpp"
@@ -14,7 +15,7 @@ namespace quorvex {
 
 namespace {
 
-constexpr const char* kTitle = "Randomize";
+constexpr const Feature& kFeature = feature(MenuItem::randomize);
 constexpr const char* kButtonTitle = "Create Random Prime";
 constexpr const char* kResultScreen = "RandomResultsViewController";
 constexpr const char* kActivityTitle = "Create Random Prime";
@@ -43,11 +44,10 @@ std::string resultTitle(NSInteger digitCount) {
 RandomViewController::RandomViewController(std::optional<std::string> nibName,
                                            const NSBundle* bundle)
     : UIViewController(std::move(nibName), bundle), pickerDataSource(digitCounts()),
-      myThemeColor(UIColor::systemOrangeColor()) {}
+      myThemeColor(kFeature.color()) {}
 
 RandomViewController::RandomViewController(const NSCoder& coder)
-    : UIViewController(coder), pickerDataSource(digitCounts()),
-      myThemeColor(UIColor::systemOrangeColor()) {}
+    : UIViewController(coder), pickerDataSource(digitCounts()), myThemeColor(kFeature.color()) {}
 
 void RandomViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
@@ -68,7 +68,7 @@ void RandomViewController::viewWillAppear(bool animated) {
     if (const auto button = randomizeButton.lock()) {
         setButtonTitle(kButtonTitle, *button);
     }
-    navigationItem()->setTitle(kTitle);
+    navigationItem()->setTitle(std::string(kFeature.title));
 }
 
 void RandomViewController::randomTapped() {

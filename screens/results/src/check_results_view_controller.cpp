@@ -1,6 +1,7 @@
 #include "screens/results/check_results_view_controller.hpp"
 
 #include "entry/share_texts.hpp"
+#include "look/menu_item.hpp"
 #include "look/result_text.hpp"
 #include "platform/programmer_checks.hpp"
 
@@ -8,11 +9,11 @@ namespace quorvex {
 
 CheckResultsViewController::CheckResultsViewController(std::optional<std::string> nibName,
                                                        const NSBundle* bundle)
-    : ResultsViewController(std::move(nibName), bundle), myThemeColor(UIColor::systemGreenColor()) {
-}
+    : ResultsViewController(std::move(nibName), bundle),
+      myThemeColor(feature(MenuItem::check).color()) {}
 
 CheckResultsViewController::CheckResultsViewController(const NSCoder& coder)
-    : ResultsViewController(coder), myThemeColor(UIColor::systemGreenColor()) {}
+    : ResultsViewController(coder), myThemeColor(feature(MenuItem::check).color()) {}
 
 bool CheckResultsViewController::hasAllInputs() const {
     return number && isPrime && isDivisibleBy;

@@ -1,6 +1,7 @@
 #include "screens/results/factorize_results_view_controller.hpp"
 
 #include "entry/share_texts.hpp"
+#include "look/menu_item.hpp"
 #include "look/result_text.hpp"
 #include "platform/programmer_checks.hpp"
 
@@ -17,11 +18,11 @@ constexpr const char* kFactorCellIdentifier = "FactorCell";
 FactorizeResultsViewController::FactorizeResultsViewController(std::optional<std::string> nibName,
                                                                const NSBundle* bundle)
     : TableResultsViewController(std::move(nibName), bundle), superDict(superscriptDigits()),
-      factorCell(kFactorCellIdentifier), myThemeColor(UIColor::systemBlueColor()) {}
+      factorCell(kFactorCellIdentifier), myThemeColor(feature(MenuItem::factorize).color()) {}
 
 FactorizeResultsViewController::FactorizeResultsViewController(const NSCoder& coder)
     : TableResultsViewController(coder), superDict(superscriptDigits()),
-      factorCell(kFactorCellIdentifier), myThemeColor(UIColor::systemBlueColor()) {}
+      factorCell(kFactorCellIdentifier), myThemeColor(feature(MenuItem::factorize).color()) {}
 
 bool FactorizeResultsViewController::hasAllInputs() const {
     return number && sourceRaw;

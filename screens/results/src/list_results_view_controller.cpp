@@ -1,6 +1,7 @@
 #include "screens/results/list_results_view_controller.hpp"
 
 #include "entry/share_texts.hpp"
+#include "look/menu_item.hpp"
 #include "platform/programmer_checks.hpp"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ void ListResultsViewController::share() {
 
 UIColor ListResultsViewController::themeColor() const {
     // The List screen always hands its colour over.
-    return myThemeColor.value_or(UIColor::systemPurpleColor());
+    return myThemeColor.value_or(feature(MenuItem::list).color());
 }
 
 bool ListResultsViewController::hasAllInputs() const {

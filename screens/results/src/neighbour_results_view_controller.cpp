@@ -1,6 +1,7 @@
 #include "screens/results/neighbour_results_view_controller.hpp"
 
 #include "entry/share_texts.hpp"
+#include "look/menu_item.hpp"
 #include "look/result_text.hpp"
 #include "platform/programmer_checks.hpp"
 
@@ -8,10 +9,11 @@ namespace quorvex {
 
 NeighbourResultsViewController::NeighbourResultsViewController(std::optional<std::string> nibName,
                                                                const NSBundle* bundle)
-    : ResultsViewController(std::move(nibName), bundle), myThemeColor(UIColor::systemTealColor()) {}
+    : ResultsViewController(std::move(nibName), bundle),
+      myThemeColor(feature(MenuItem::next).color()) {}
 
 NeighbourResultsViewController::NeighbourResultsViewController(const NSCoder& coder)
-    : ResultsViewController(coder), myThemeColor(UIColor::systemTealColor()) {}
+    : ResultsViewController(coder), myThemeColor(feature(MenuItem::next).color()) {}
 
 bool NeighbourResultsViewController::hasAllInputs() const {
     return originalNumber && foundPrime();

@@ -1,6 +1,7 @@
 #include "screens/results/random_results_view_controller.hpp"
 
 #include "entry/share_texts.hpp"
+#include "look/menu_item.hpp"
 #include "look/theme.hpp"
 #include "platform/ui_menu.hpp"
 #include "platform/ui_pasteboard.hpp"
@@ -17,10 +18,10 @@ constexpr const char* kCopySymbol = "doc.on.doc";
 RandomResultsViewController::RandomResultsViewController(std::optional<std::string> nibName,
                                                          const NSBundle* bundle)
     : ResultsViewController(std::move(nibName), bundle),
-      myThemeColor(UIColor::systemOrangeColor()) {}
+      myThemeColor(feature(MenuItem::randomize).color()) {}
 
 RandomResultsViewController::RandomResultsViewController(const NSCoder& coder)
-    : ResultsViewController(coder), myThemeColor(UIColor::systemOrangeColor()) {}
+    : ResultsViewController(coder), myThemeColor(feature(MenuItem::randomize).color()) {}
 
 void RandomResultsViewController::viewDidLoad() {
     UIViewController::viewDidLoad();

@@ -17,8 +17,8 @@ struct CellSize {
 
 using ArrangedViews = std::vector<std::pair<std::shared_ptr<UIView>, Rect>>;
 
-// Sizes and places views in cells: a view's ViewLayout (axis, spacing, alignment, fixed sizes,
-// flexible) arranges its subviews, and each kind of control measures its own content (a
+// Sizes and places views in cells: a view's ViewLayout (axis, spacing, alignment, width in
+// characters, flexible; a gap and a character are a cell each) arranges its subviews, and each kind of control measures its own content (a
 // label its wrapped lines, a button its title...). Hidden views keep their room, so a spinner
 // that starts or a button that hides does not make the screen jump.
 namespace view_layout {
