@@ -6,45 +6,19 @@
 #include "count_p2.hpp"
 #include "count_tables.hpp"
 #include "probable_prime.hpp"
+#include "progress_meter.hpp"
 #include "segmented_sieve.hpp"
 #include "tuning.hpp"
 #include "worker_pool.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 #include <stop_token>
+#include <utility>
 
 namespace quorvex::detail {
 namespace {
-
-// Counts [lower, upper] (lower >= 7) in pieces that `threads` threads take in turn.
-std::optional<std::uint64_t> parallelSieveCount(std::uint64_t lower, std::uint64_t upper,
-                                                unsigned threads, std::stop_token stop) {
-    const SievePlan plan(lower, upper);
-    const std::uint64_t width =
-        plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(), ~std::uint64_t{0});
-    const std::uint64_t pieces = (upper - lower) / width + 1;
-    ItemQueue queue(pieces);
-    std::atomic<std::uint64_t> total{0};
-    WorkerPool pool(stop);
-    pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, pieces)), [&] {
-        std::uint64_t found = 0;
-        queue.drain(pool, [&](std::uint64_t k) {
-            const std::uint64_t start = lower + k * width;
-            SegmentedSieve sieve(start, upper - start < width ? upper : start + width - 1, plan);
-            while (sieve.sieveNext()) {
-                found += sieve.count();
-            }
-        });
-        total += found;
-    });
-    if (stop.stop_requested()) {
-        return std::nullopt;
-    }
-    return total.load();
-}
 
 // The leaves' bound y is this times the cube root of x.
 double leafAlpha(std::uint64_t x) {
@@ -53,12 +27,37 @@ double leafAlpha(std::uint64_t x) {
                       tuning::kLeafAlphaLow, tuning::kLeafAlphaHigh);
 }
 
-// pi(x) by the combinatorial method on `threads` threads; none once `stop` is requested.
-std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
-                                             std::stop_token stop) {
-    if (x < tuning::kCombinatorialFrom) {
-        return sievePrimeCount(2, x);
+// Gives a meter `share` units over `items` items of equal weight, each its part as it ends. The
+// parts are whole units that add up to exactly `share`, so the meter's sum reaches its total
+// without a rounding error, whichever order the items end in.
+class ItemShares {
+public:
+    ItemShares(ProgressMeter* meter, double share, std::uint64_t items)
+        : meter_(meter), share_(share), items_(std::max<std::uint64_t>(items, 1)) {}
+
+    void ended(std::uint64_t item) const noexcept {
+        if (meter_ != nullptr) {
+            meter_->add(upTo(item + 1) - upTo(item));
+        }
     }
+
+private:
+    // The units of the items before `k`.
+    double upTo(std::uint64_t k) const noexcept {
+        return k >= items_
+                   ? share_
+                   : std::floor(share_ * static_cast<double>(k) / static_cast<double>(items_));
+    }
+
+    ProgressMeter* meter_;
+    double share_;
+    std::uint64_t items_;
+};
+
+// pi(x) by the combinatorial method on `threads` threads; none once `stop` is requested.
+std::optional<std::uint64_t> combinatorialPi(std::uint64_t x, unsigned threads,
+                                             std::stop_token stop, ProgressMeter* meter,
+                                             double share) {
     const std::uint64_t y = std::clamp(
         static_cast<std::uint64_t>(leafAlpha(x) * static_cast<double>(integerCubeRoot(x))),
         std::uint64_t{kMinLeafBound}, integerSquareRoot(x));
@@ -71,8 +70,9 @@ std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
     const std::uint64_t easyFrom = p2.pieceCount();
     const std::uint64_t specialFrom = easyFrom + easy.batchCount();
     const std::uint64_t items = specialFrom + special.segmentCount();
+    const ItemShares shares(meter, share, items);
     ItemQueue queue(items);
-    WorkerPool pool(stop);
+    WorkerPool pool(std::move(stop));
     pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
         std::optional<SpecialLeaves::Scratch> scratch;
         queue.drain(pool, [&](std::uint64_t k) {
@@ -86,9 +86,10 @@ std::optional<std::uint64_t> countPrimesUpTo(std::uint64_t x, unsigned threads,
                 }
                 special.sieveSegment(k - specialFrom, *scratch);
             }
+            shares.ended(k);
         });
     });
-    if (stop.stop_requested()) {
+    if (pool.stopped()) {
         return std::nullopt;
     }
     // Parts of phi(x, a) may pass 2^63 near the top, or wrap around 2^64 on the way, but
@@ -117,38 +118,16 @@ std::uint64_t sievePrimeCount(std::uint64_t lower, std::uint64_t upper) {
     return total;
 }
 
-std::uint64_t primePi(std::uint64_t x, unsigned threads) {
-    return *countPrimesUpTo(x, threads, {});
-}
-
-bool countsCombinatorially(std::uint64_t lower, std::uint64_t upper) noexcept {
-    if (upper < tuning::kCombinatorialFrom) {
-        return false;
+std::optional<std::uint64_t> primePi(std::uint64_t x, unsigned threads, std::stop_token stop,
+                                     ProgressMeter* meter, double share) {
+    if (x >= tuning::kCombinatorialFrom) {
+        return combinatorialPi(x, threads, std::move(stop), meter, share);
     }
-    const double cost = std::pow(static_cast<double>(upper), 2.0 / 3.0);
-    return static_cast<double>(upper - lower) > tuning::kCombinatorialWidthFactor * cost;
-}
-
-std::optional<std::uint64_t> countPrimes(std::uint64_t lower, std::uint64_t upper, unsigned threads,
-                                         std::stop_token stop) {
-    if (lower > upper) {
-        return 0;
+    const std::uint64_t count = sievePrimeCount(2, x);
+    if (meter != nullptr) {
+        meter->add(share);
     }
-    if (countsCombinatorially(lower, upper)) {
-        const std::optional<std::uint64_t> atOrBelowUpper = countPrimesUpTo(upper, threads, stop);
-        if (lower <= 2 || !atOrBelowUpper) {
-            return atOrBelowUpper;
-        }
-        const std::optional<std::uint64_t> below = countPrimesUpTo(lower - 1, threads, stop);
-        return below ? std::optional(*atOrBelowUpper - *below) : std::nullopt;
-    }
-    if (threads < 2 || upper < 7) {
-        return sievePrimeCount(lower, upper);
-    }
-    const std::optional<std::uint64_t> wheel =
-        parallelSieveCount(std::max<std::uint64_t>(lower, 7), upper, threads, stop);
-    return wheel ? std::optional(*wheel + sievePrimeCount(lower, std::min<std::uint64_t>(upper, 6)))
-                 : std::nullopt;
+    return stop.stop_requested() ? std::nullopt : std::optional(count);
 }
 
 } // namespace quorvex::detail

@@ -16,26 +16,30 @@ namespace quorvex::detail {
 
 class ProgressMeter {
 public:
-    // `observer` may be null: then adding costs one atomic addition.
+    // `observer` may be null: then adding costs two atomic additions.
     ProgressMeter(ProgressObserver* observer, double totalUnits, bool countsPrimes)
         : observer_(observer), total_(std::max(totalUnits, 1.0)), countsPrimes_(countsPrimes) {}
 
     // Safe from any thread. A thread that finds another one reporting does not wait for it:
-    // the next report carries its part as well.
+    // it leaves a note, and the reporting thread reports again once it lets go, so the last
+    // part is always told.
     void add(double units, std::uint64_t found = 0) noexcept {
-        done_.fetch_add(units, std::memory_order_relaxed);
-        found_.fetch_add(found, std::memory_order_relaxed);
+        found_.fetch_add(found);
+        done_.fetch_add(units);
         if (observer_ == nullptr) {
             return;
         }
-        const std::unique_lock lock(mutex_, std::try_to_lock);
-        if (lock.owns_lock()) {
-            const double fraction =
-                std::clamp(done_.load(std::memory_order_relaxed) / total_, reported_, 1.0);
-            reported_ = fraction;
-            observer_->advanced(fraction,
+        do {
+            pending_.store(true);
+            const std::unique_lock lock(mutex_, std::try_to_lock);
+            if (!lock.owns_lock()) {
+                return;
+            }
+            pending_.store(false);
+            reported_ = std::clamp(done_.load() / total_, reported_, 1.0);
+            observer_->advanced(reported_,
                                 countsPrimes_ ? std::optional(found_.load()) : std::nullopt);
-        }
+        } while (pending_.load());
     }
 
 private:
@@ -45,6 +49,7 @@ private:
     std::atomic<double> done_{0};
     std::atomic<std::uint64_t> found_{0};
     std::mutex mutex_;
+    std::atomic<bool> pending_{false};
     double reported_ = 0; // under mutex_
 };
 

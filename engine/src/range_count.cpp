@@ -14,30 +14,30 @@
 namespace quorvex::detail {
 namespace {
 
-// The cost of pi(x) in the units of the progress meter: it grows as x^(2/3).
+// The cost of pi(x): it grows as x^(2/3).
 double piCost(std::uint64_t x) {
     return std::pow(static_cast<double>(x), 2.0 / 3.0);
 }
 
-// pi(x) on `threads` threads; none once `stop` is requested.
-std::optional<std::uint64_t> primesUpTo(std::uint64_t x, unsigned threads, std::stop_token stop) {
-    return x < 2 ? std::optional<std::uint64_t>(0) : countPrimes(2, x, threads, std::move(stop));
+// The same in whole units of the progress meter, so that pi hands the meter its share exactly.
+double piUnits(std::uint64_t x) {
+    return std::round(piCost(x));
 }
 
+// pi(upper) - pi(lower - 1), each pi telling the meter of its items as they end.
 std::optional<std::uint64_t> countThroughPi(std::uint64_t lower, std::uint64_t upper,
                                             unsigned threads, const std::stop_token& stop,
                                             ProgressObserver* progress) {
-    const double below = lower > 2 ? piCost(lower - 1) : 0;
-    ProgressMeter meter(progress, below + piCost(upper), false);
-    const std::optional<std::uint64_t> atOrBelowUpper = primesUpTo(upper, threads, stop);
-    meter.add(piCost(upper));
-    const std::optional<std::uint64_t> belowLower =
-        lower > 2 && atOrBelowUpper ? primesUpTo(lower - 1, threads, stop) : 0;
-    meter.add(below);
-    if (!atOrBelowUpper || !belowLower) {
-        return std::nullopt;
+    const double belowUnits = lower > 2 ? piUnits(lower - 1) : 0;
+    ProgressMeter meter(progress, belowUnits + piUnits(upper), false);
+    const std::optional<std::uint64_t> atOrBelowUpper =
+        primePi(upper, threads, stop, &meter, piUnits(upper));
+    if (!atOrBelowUpper || lower <= 2) {
+        return atOrBelowUpper;
     }
-    return *atOrBelowUpper - *belowLower;
+    const std::optional<std::uint64_t> belowLower =
+        primePi(lower - 1, threads, stop, &meter, belowUnits);
+    return belowLower ? std::optional(*atOrBelowUpper - *belowLower) : std::nullopt;
 }
 
 } // namespace

@@ -108,7 +108,6 @@ void resetApplication() {
     application.delegate_.reset();
     application.keyWindow_.reset();
     application.idleTimerDisabled_ = false;
-    application.shortcutItems_.clear();
     installedMainLoop() = nullptr;
 }
 

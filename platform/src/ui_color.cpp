@@ -5,11 +5,6 @@ namespace quorvex {
 UIColor::UIColor(std::string name, RGBColor light, RGBColor dark)
     : name_(std::move(name)), light_(light), dark_(dark) {}
 
-UIColor UIColor::colorWithRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    const RGBColor value{red, green, blue};
-    return UIColor("custom", value, value);
-}
-
 RGBColor UIColor::resolvedColor(UIUserInterfaceStyle style) const {
     return style == UIUserInterfaceStyleDark ? dark_ : light_;
 }

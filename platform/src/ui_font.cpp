@@ -32,8 +32,4 @@ UIFont UIFont::systemFontOfSizeWeight(double pointSize, UIFontWeight weight) {
     return UIFont(pointSize, weight, std::nullopt);
 }
 
-UIFont UIFont::systemFontOfSize(double pointSize) {
-    return UIFont(pointSize, UIFontWeightRegular, std::nullopt);
-}
-
 } // namespace quorvex

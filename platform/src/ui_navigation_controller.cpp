@@ -32,13 +32,6 @@ std::shared_ptr<UIViewController> UINavigationController::topViewController() co
     return stack_.empty() ? nullptr : stack_.back();
 }
 
-std::shared_ptr<UIViewController> UINavigationController::visibleViewController() const {
-    if (auto presented = presentedViewController()) {
-        return presented;
-    }
-    return topViewController();
-}
-
 std::vector<std::shared_ptr<UIViewController>>
 UINavigationController::childViewControllersInView() const {
     if (stack_.empty()) {

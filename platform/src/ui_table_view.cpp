@@ -126,15 +126,6 @@ std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(const NSInde
     return found == visibleCells_.end() ? nullptr : found->second;
 }
 
-std::optional<NSIndexPath> UITableView::indexPathForCell(const UITableViewCell& cell) const {
-    for (const auto& [row, shown] : visibleCells_) {
-        if (shown.get() == &cell) {
-            return NSIndexPath{0, row};
-        }
-    }
-    return std::nullopt;
-}
-
 std::vector<NSIndexPath> UITableView::indexPathsForVisibleRows() {
     loadVisibleCells();
     std::vector<NSIndexPath> paths;
@@ -186,10 +177,6 @@ void UITableView::scrollToRowAtIndexPathAtScrollPositionAnimated(const NSIndexPa
         }
         break;
     }
-}
-
-void UITableView::selectRowAtIndexPath(std::optional<NSIndexPath> indexPath) {
-    selected_ = indexPath;
 }
 
 void UITableView::deselectRowAtIndexPathAnimated(const NSIndexPath& indexPath, bool animated) {

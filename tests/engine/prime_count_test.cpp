@@ -1,6 +1,7 @@
 #include "count_tables.hpp"
 #include "engine/prime_range.hpp"
 #include "prime_count.hpp"
+#include "range_count.hpp"
 #include "tuning.hpp"
 
 #include <chrono>
@@ -13,8 +14,12 @@
 namespace quorvex {
 namespace {
 
-using detail::primePi;
 using detail::sievePrimeCount;
+
+// pi(x) where no stop can come, so there is always a count.
+std::uint64_t primePi(Number x, unsigned threads = 1) {
+    return detail::primePi(x, threads).value();
+}
 
 struct PiCase {
     Number x;
@@ -141,22 +146,22 @@ TEST(Divider, AgreesWithDivisionForEveryNumerator) {
     }
 }
 
-// Every wide range up to 2^64 - 1 goes to the counter: a sieve of [1, 10^18] takes hours.
-TEST(CountPrimes, WideRangesUpToTheTopAreCountedCombinatorially) {
-    EXPECT_TRUE(detail::countsCombinatorially(1, 1'000'000'000'000'000'001ULL));
-    EXPECT_TRUE(detail::countsCombinatorially(1, kHighestNumber));
-    EXPECT_TRUE(detail::countsCombinatorially(Number{1} << 63, kHighestNumber));
-    EXPECT_FALSE(detail::countsCombinatorially(kHighestNumber - 1'000'000'000, kHighestNumber));
+// Every wide range up to 2^64 - 1 goes through pi: a sieve of [1, 10^18] takes hours.
+TEST(RangeCount, WideRangesUpToTheTopAreCountedThroughPi) {
+    EXPECT_TRUE(detail::countsThroughPi(1, 1'000'000'000'000'000'001ULL));
+    EXPECT_TRUE(detail::countsThroughPi(1, kHighestNumber));
+    EXPECT_TRUE(detail::countsThroughPi(Number{1} << 63, kHighestNumber));
+    EXPECT_FALSE(detail::countsThroughPi(kHighestNumber - 1'000'000'000, kHighestNumber));
 }
 
 // A stop reaches every thread: the count ends long before its work would, without an answer.
-TEST(CountPrimes, AStopEndsACountOnEveryThread) {
+TEST(RangeCount, AStopEndsACountThroughPiOnEveryThread) {
     std::stop_source stopper;
     std::optional<std::uint64_t> counted{0};
     const auto started = std::chrono::steady_clock::now();
     {
         const std::jthread counting([&] {
-            counted = detail::countPrimes(1, 100'000'000'000'000'000ULL, 2, stopper.get_token());
+            counted = detail::countRange(1, 100'000'000'000'000'000ULL, 2, stopper.get_token());
         });
         stopper.request_stop();
     }
@@ -165,8 +170,10 @@ TEST(CountPrimes, AStopEndsACountOnEveryThread) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     const std::stop_source stopped;
     stopped.request_stop();
-    EXPECT_EQ(detail::countPrimes(1, 10'000'000'000ULL, 2, stopped.get_token()), std::nullopt);
-    EXPECT_EQ(detail::countPrimes(1, 10'000'000'000ULL, 2), 455'052'511U);
+    EXPECT_EQ(detail::countRange(1, 10'000'000'000ULL, 2, stopped.get_token()), std::nullopt);
+    EXPECT_EQ(detail::countRange(1, 10'000'000'000ULL, 2), 455'052'511U);
+    // Below the combinatorial method's start pi sieves, and a stop still leaves no count.
+    EXPECT_EQ(detail::primePi(1'000'000, 2, stopped.get_token()), std::nullopt);
 }
 
 // Wide ranges go to the counter, narrow ones to the sieve; both count 1 as a prime.
@@ -179,7 +186,7 @@ class WideRange : public testing::TestWithParam<WideCase> {};
 
 TEST_P(WideRange, CounterAgreesWithTheSieve) {
     const auto [lower, upper] = GetParam();
-    ASSERT_TRUE(detail::countsCombinatorially(lower, upper));
+    ASSERT_TRUE(detail::countsThroughPi(lower, upper));
     const std::uint64_t holdsOne = lower <= 1 ? 1 : 0;
     EXPECT_EQ(countPrimesInRange(lower, upper), sievePrimeCount(lower, upper) + holdsOne);
 }

@@ -14,6 +14,11 @@
 namespace quorvex::detail {
 namespace {
 
+// pi(x) on one thread where no stop can come, so there is always a count.
+std::uint64_t pi(Number x) {
+    return primePi(x, 1).value();
+}
+
 // The range count through pi and the sieve's count agree at every height the formula reaches
 // quickly, for ranges that straddle the points where the counter's pieces change.
 TEST(RangeCount, ThroughPiMatchesTheSieveAtEveryHeight) {
@@ -21,15 +26,14 @@ TEST(RangeCount, ThroughPiMatchesTheSieveAtEveryHeight) {
         for (const Number width : {Number{1'000}, Number{3'000'000}}) {
             const Number lower = height - width / 3;
             const Number upper = lower + width;
-            const std::uint64_t throughPi = primePi(upper) - primePi(lower - 1);
+            const std::uint64_t throughPi = pi(upper) - pi(lower - 1);
             EXPECT_EQ(sieveCount(lower, upper, 1), throughPi) << lower << ".." << upper;
             EXPECT_EQ(sieveCount(lower, upper, 2), throughPi) << lower << ".." << upper;
         }
     }
     for (unsigned shift = 24; shift <= 44; shift += 4) {
         const Number x = Number{1} << shift;
-        EXPECT_EQ(sieveCount(x - 99'999, x + 100'000, 1),
-                  primePi(x + 100'000) - primePi(x - 100'000))
+        EXPECT_EQ(sieveCount(x - 99'999, x + 100'000, 1), pi(x + 100'000) - pi(x - 100'000))
             << "2^" << shift;
     }
 }
@@ -82,6 +86,21 @@ TEST(RangeCount, ProgressClimbsToTheEnd) {
     ASSERT_FALSE(throughPi.fractions.empty());
     EXPECT_DOUBLE_EQ(throughPi.fractions.back(), 1.0);
     EXPECT_EQ(throughPi.lastFound, std::nullopt);
+}
+
+// A count through pi reports as the items of both pi end, not once per pi: many rising
+// fractions, the first of them well before pi(upper) is done, ending exactly at 1.
+TEST(RangeCount, ProgressThroughPiRisesWithEveryItem) {
+    for (const unsigned threads : {1U, 2U}) {
+        Reports reports;
+        const std::optional<std::uint64_t> count =
+            countRange(1'000'000'000, 100'000'000'000ULL, threads, {}, &reports);
+        EXPECT_EQ(count, 4'118'054'813ULL - 50'847'534ULL);
+        ASSERT_GT(reports.fractions.size(), 10U) << threads << " threads";
+        EXPECT_TRUE(std::is_sorted(reports.fractions.begin(), reports.fractions.end()));
+        EXPECT_LT(reports.fractions.front(), 0.5);
+        EXPECT_EQ(reports.fractions.back(), 1.0);
+    }
 }
 
 // The threads asked for beyond the processors change neither the count nor the memory.

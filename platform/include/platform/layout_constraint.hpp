@@ -34,7 +34,6 @@ public:
     std::shared_ptr<UIView> secondItem() const { return secondItem_.lock(); }
     NSLayoutAttribute secondAttribute() const { return secondAttribute_; }
     double constant() const { return constant_; }
-    void setConstant(double constant) { constant_ = constant; }
 
     bool isActive() const { return active_; }
     void setActive(bool active);

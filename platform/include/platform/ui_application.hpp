@@ -96,13 +96,6 @@ public:
                                          const std::map<std::string, std::string>& options,
                                          std::function<void(bool)> completion);
 
-    const std::vector<std::shared_ptr<UIApplicationShortcutItem>>& shortcutItems() const {
-        return shortcutItems_;
-    }
-    void setShortcutItems(std::vector<std::shared_ptr<UIApplicationShortcutItem>> items) {
-        shortcutItems_ = std::move(items);
-    }
-
     // What the system delivers while the application runs.
     void performShortcutItem(const std::shared_ptr<UIApplicationShortcutItem>& item);
     bool continueUserActivity(const std::shared_ptr<NSUserActivity>& activity);
@@ -115,7 +108,6 @@ private:
     std::shared_ptr<UIApplicationDelegate> delegate_;
     std::weak_ptr<UIWindow> keyWindow_;
     bool idleTimerDisabled_ = false;
-    std::vector<std::shared_ptr<UIApplicationShortcutItem>> shortcutItems_;
 };
 
 // The program's entry into the toolkit: launches with a delegate made by `makeDelegate` and

@@ -20,8 +20,6 @@ struct RGBColor {
 class UIColor {
 public:
     UIColor(std::string name, RGBColor light, RGBColor dark);
-    // One value for both styles.
-    static UIColor colorWithRGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
     static UIColor systemGreenColor();
     static UIColor systemPurpleColor();

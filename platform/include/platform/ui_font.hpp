@@ -25,7 +25,6 @@ class UIFont {
 public:
     static UIFont preferredFontForTextStyle(UIFontTextStyle style);
     static UIFont systemFontOfSizeWeight(double pointSize, UIFontWeight weight);
-    static UIFont systemFontOfSize(double pointSize);
 
     double pointSize() const { return pointSize_; }
     UIFontWeight weight() const { return weight_; }

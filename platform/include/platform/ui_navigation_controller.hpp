@@ -23,8 +23,6 @@ public:
     void setViewControllersAnimated(std::vector<std::shared_ptr<UIViewController>> screens,
                                     bool animated);
     std::shared_ptr<UIViewController> topViewController() const;
-    // What the user sees: the top screen, or what is presented over it.
-    std::shared_ptr<UIViewController> visibleViewController() const;
 
     void pushViewControllerAnimated(const std::shared_ptr<UIViewController>& screen, bool animated);
     // The popped screen; empty (and nothing happens) when only the root is left.

@@ -101,7 +101,6 @@ public:
 
     // The cell shown at an index path; empty when that row is not in view.
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const NSIndexPath& indexPath);
-    std::optional<NSIndexPath> indexPathForCell(const UITableViewCell& cell) const;
     std::vector<NSIndexPath> indexPathsForVisibleRows();
 
     // The rows in view: the first one and how many fit (set by the front end).
@@ -127,7 +126,6 @@ public:
 
     // Selection.
     std::optional<NSIndexPath> indexPathForSelectedRow() const { return selected_; }
-    void selectRowAtIndexPath(std::optional<NSIndexPath> indexPath);
     void deselectRowAtIndexPathAnimated(const NSIndexPath& indexPath, bool animated);
     std::optional<bool> lastDeselectionAnimated() const { return lastDeselectAnimated_; }
 

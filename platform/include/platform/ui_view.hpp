@@ -106,7 +106,6 @@ public:
     }
 
     CGRect frame() const { return frame_; }
-    void setFrame(CGRect frame) { frame_ = frame; }
     const ViewLayout& layout() const { return layout_; }
     void setLayout(const ViewLayout& layout) { layout_ = layout; }
 
