@@ -94,8 +94,8 @@ void MainMenuTableViewController::shareApp() {
     const std::weak_ptr<MainMenuTableViewController> weakSelf =
         sharedAs<MainMenuTableViewController>();
     presentViewControllerAnimatedCompletion(
-        makeTextShareSheet(std::string(kStorePageAddress), shareFileNameOf("link", {}),
-                           aboutButton.lock(),
+        makeTextShareSheet(makeTextSource(std::string(kStorePageAddress)),
+                           shareFileNameOf("link", {}), aboutButton.lock(),
                            [weakSelf] {
                                if (const auto self = weakSelf.lock()) {
                                    self->presentAlert(AlertReason::unknownError);

@@ -2,13 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvex {
 
@@ -121,14 +120,31 @@ public:
         const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
         const std::string folder =
             documents != nullptr && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents
-                                                                              : g_get_home_dir();
+                                                                               : g_get_home_dir();
         const std::unique_ptr<char, decltype(&g_free)> path(
             g_build_filename(folder.c_str(), fileName.c_str(), nullptr), g_free);
         return path.get();
     }
-    FileSaving saveText(const std::string& text, const std::string& path, bool replace) override {
-        return saveTextFile(text, path, replace);
+    // The text is gathered whole and written at the end.
+    FileSavingStart startSaving(const std::string& path, bool replace) override {
+        return {std::make_unique<GatheredFile>(path, replace), {}};
     }
+
+private:
+    class GatheredFile final : public FileWriting {
+    public:
+        GatheredFile(std::string path, bool replace) : path_(std::move(path)), replace_(replace) {}
+        bool append(std::string_view text) override {
+            text_ += text;
+            return true;
+        }
+        FileSaving finish() override { return saveTextFile(text_, path_, replace_); }
+
+    private:
+        std::string path_;
+        bool replace_;
+        std::string text_;
+    };
 };
 
 class SessionInhibitor final : public DisplaySleepService {
@@ -204,9 +220,9 @@ FileSaving saveReplacing(const std::string& bytes, const std::string& path) {
     }
     GFile* file = g_file_new_for_path(path.c_str());
     GError* error = nullptr;
-    const bool saved = g_file_replace_contents(file, bytes.data(), bytes.size(), nullptr, false,
-                                               G_FILE_CREATE_REPLACE_DESTINATION, nullptr,
-                                               nullptr, &error);
+    const bool saved =
+        g_file_replace_contents(file, bytes.data(), bytes.size(), nullptr, false,
+                                G_FILE_CREATE_REPLACE_DESTINATION, nullptr, nullptr, &error);
     g_object_unref(file);
     if (!saved) {
         const std::string problem = "Could not save " + path + ": " + error->message;

@@ -1,5 +1,7 @@
 #include "platform/services.hpp"
 
+#include "platform/toolkit_constants.hpp"
+
 namespace quorvex {
 
 namespace {
@@ -35,8 +37,8 @@ public:
 class NoFileSaving : public FileSavingService {
 public:
     std::string suggestedPath(const std::string& fileName) override { return fileName; }
-    FileSaving saveText(const std::string&, const std::string& path, bool) override {
-        return {FileSaving::failed, path, false, "Files cannot be saved here."};
+    FileSavingStart startSaving(const std::string& path, bool) override {
+        return {nullptr, {FileSaving::failed, path, false, "Files cannot be saved here."}};
     }
 };
 
@@ -70,6 +72,24 @@ PlatformServices& installed() {
 }
 
 } // namespace
+
+std::size_t PasteboardService::maximumTextBytes() const {
+    return kPasteboardMaximumTextBytes;
+}
+
+std::size_t MailService::maximumBodyBytes() const {
+    return kMailMaximumBodyBytes;
+}
+
+FileSaving FileSavingService::saveText(std::string_view text, const std::string& path,
+                                       bool replace) {
+    FileSavingStart start = startSaving(path, replace);
+    if (!start.file) {
+        return start.ending;
+    }
+    start.file->append(text);
+    return start.file->finish();
+}
 
 void installPlatformServices(PlatformServices services) {
     installed() = withDefaults(std::move(services));

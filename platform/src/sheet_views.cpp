@@ -8,6 +8,10 @@ std::shared_ptr<UILabel> makeSheetLabel(const std::string& text, const UIFont& f
     label->setFont(font);
     label->setNumberOfLines(0);
     label->setTextAlignment(NSTextAlignmentCenter);
+    // A sheet's buttons always show: its texts give way where room is short.
+    ViewLayout layout;
+    layout.compressible = true;
+    label->setLayout(layout);
     return label;
 }
 

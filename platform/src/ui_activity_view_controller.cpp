@@ -1,8 +1,13 @@
 #include "platform/ui_activity_view_controller.hpp"
 
+#include "platform/dispatch_queue.hpp"
 #include "platform/mf_mail_compose_view_controller.hpp"
 #include "platform/services.hpp"
+#include "platform/toolkit_constants.hpp"
+#include "platform/ui_activity_indicator_view.hpp"
 #include "sheet_views.hpp"
+
+#include <algorithm>
 
 namespace quorvex {
 
@@ -14,12 +19,67 @@ NSError activityError(const std::string& what) {
     return NSError{kActivityErrorDomain, 1, what};
 }
 
+std::vector<std::shared_ptr<const TextSource>> textSources(std::vector<std::string> texts) {
+    std::vector<std::shared_ptr<const TextSource>> sources;
+    for (std::string& text : texts) {
+        sources.push_back(makeTextSource(std::move(text)));
+    }
+    return sources;
+}
+
+// The items one after another, a line feed between each two.
+std::shared_ptr<const TextSource>
+joinedText(const std::vector<std::shared_ptr<const TextSource>>& items) {
+    std::vector<std::shared_ptr<const TextSource>> parts;
+    const auto lineFeed = makeTextSource("\n");
+    for (const auto& item : items) {
+        if (!parts.empty()) {
+            parts.push_back(lineFeed);
+        }
+        parts.push_back(item);
+    }
+    return concatenatedTextSource(std::move(parts));
+}
+
+// Cut to whole characters: a UTF-8 sequence that lost its end goes.
+void dropCutCharacter(std::string& text) {
+    std::size_t start = text.size();
+    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
+        --start;
+    }
+    if (start == 0) {
+        return;
+    }
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (text.size() - (start - 1) < length) {
+        text.resize(start - 1);
+    }
+}
+
+// The start of the text, as much as a sheet can show, with … where it goes on.
+std::string previewOf(const TextSource& text) {
+    std::string preview = textPrefix(text, kSharePreviewBytes + 1);
+    if (preview.size() > kSharePreviewBytes) {
+        preview.resize(kSharePreviewBytes);
+        dropCutCharacter(preview);
+        preview += "…";
+    }
+    return preview;
+}
+
 } // namespace
 
 UIActivityViewController::UIActivityViewController(
     std::vector<std::string> activityItems,
+    std::vector<std::shared_ptr<NSObject>> applicationActivities)
+    : UIActivityViewController(textSources(std::move(activityItems)),
+                               std::move(applicationActivities)) {}
+
+UIActivityViewController::UIActivityViewController(
+    std::vector<std::shared_ptr<const TextSource>> activityItems,
     std::vector<std::shared_ptr<NSObject>> /*applicationActivities*/)
-    : items_(std::move(activityItems)),
+    : items_(std::move(activityItems)), shared_(joinedText(items_)),
       popover_(std::make_shared<UIPopoverPresentationController>()) {}
 
 std::vector<UIActivityViewController::Activity>
@@ -33,11 +93,11 @@ UIActivityViewController::availableActivities() const {
 }
 
 std::string UIActivityViewController::sharedText() const {
-    std::string text;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        text += (i == 0 ? "" : "\n") + items_[i];
-    }
-    return text;
+    return wholeText(*shared_);
+}
+
+bool UIActivityViewController::isLongerThan(std::size_t limit) const {
+    return textPrefix(*shared_, limit + 1).size() > limit;
 }
 
 bool UIActivityViewController::performActivity(const UIActivityType& type) {
@@ -81,6 +141,13 @@ void UIActivityViewController::cancel() {
         showStage(Stage::namingFile);
         pathField_->becomeFirstResponder();
         break;
+    case Stage::saving:
+        // Dropped unfinished, the file leaves nothing at the path.
+        writing_.reset();
+        ++saveNumber_;
+        showStage(Stage::namingFile, "Not saved.");
+        pathField_->becomeFirstResponder();
+        break;
     }
 }
 
@@ -102,12 +169,22 @@ bool UIActivityViewController::textFieldShouldReturn(UITextField& /*field*/) {
 }
 
 void UIActivityViewController::copyText() {
+    if (isLongerThan(platformServices().pasteboard->maximumTextBytes())) {
+        showStage(Stage::choosingActivity,
+                  "The text is too long to copy. Save it to a file instead.");
+        return;
+    }
     const bool copied = platformServices().pasteboard->setString(sharedText());
     finish(UIActivityTypeCopyToPasteboard, copied,
            copied ? std::nullopt : std::optional(activityError("The text could not be copied.")));
 }
 
 void UIActivityViewController::sendMail() {
+    if (isLongerThan(platformServices().mail->maximumBodyBytes())) {
+        showStage(Stage::choosingActivity,
+                  "The text is too long to mail. Save it to a file instead.");
+        return;
+    }
     const MailSending sending =
         platformServices().mail->sendMail(MailMessage{{}, std::string(), sharedText()});
     switch (sending.outcome) {
@@ -129,8 +206,45 @@ void UIActivityViewController::sendMail() {
 void UIActivityViewController::writeFile(bool replaceExisting) {
     // A replacement goes exactly where the question named.
     const std::string path = replaceExisting ? inTheWay_.path : pathField_->text().value_or("");
-    FileSaving saving =
-        platformServices().fileSaving->saveText(sharedText(), path, replaceExisting);
+    FileSavingStart start = platformServices().fileSaving->startSaving(path, replaceExisting);
+    if (!start.file) {
+        endSave(std::move(start.ending));
+        return;
+    }
+    writing_ = std::move(start.file);
+    nextPiece_ = 0;
+    ++saveNumber_;
+    writeSomePieces();
+}
+
+void UIActivityViewController::writeSomePieces() {
+    const std::size_t count = shared_->pieceCount();
+    std::string slice;
+    while (nextPiece_ < count && slice.size() < kSaveBytesPerTurn) {
+        shared_->appendPiece(nextPiece_++, slice);
+    }
+    if (!writing_->append(slice) || nextPiece_ == count) {
+        const FileSaving saving = writing_->finish();
+        writing_.reset();
+        endSave(saving);
+        return;
+    }
+    if (stage_ != Stage::saving) {
+        showStage(Stage::saving);
+    }
+    if (const auto label = progressLabel_.lock()) {
+        label->setText("Saving… " + std::to_string(nextPiece_ * 100 / count) + " %");
+    }
+    const std::weak_ptr<UIActivityViewController> weakSelf = sharedAs<UIActivityViewController>();
+    DispatchQueue::main().asyncBlock([weakSelf, number = saveNumber_] {
+        const auto self = weakSelf.lock();
+        if (self && self->writing_ && self->saveNumber_ == number) {
+            self->writeSomePieces();
+        }
+    });
+}
+
+void UIActivityViewController::endSave(FileSaving saving) {
     switch (saving.outcome) {
     case FileSaving::saved:
         finish(UIActivityTypeSaveToFile, true, std::nullopt);
@@ -191,6 +305,9 @@ void UIActivityViewController::rebuildView() {
     case Stage::confirmingReplace:
         addReplaceViews(*view);
         break;
+    case Stage::saving:
+        addSavingViews(*view);
+        break;
     }
 }
 
@@ -199,7 +316,8 @@ void UIActivityViewController::addActivityViews(UIView& view) {
     if (notice_) {
         view.addSubview(makeSheetLabel(*notice_, body));
     }
-    view.addSubview(makeSheetLabel(sharedText(), body));
+    // The preview, as every sheet label, gives way to the buttons where room is short.
+    view.addSubview(makeSheetLabel(previewOf(*shared_), body));
     auto row = makeButtonRow();
     const auto self = sharedAs<UIActivityViewController>();
     for (const auto& activity : availableActivities()) {
@@ -246,6 +364,23 @@ void UIActivityViewController::addReplaceViews(UIView& view) {
         "Cancel", self, [](UIActivityViewController& sheet) { sheet.cancel(); }));
     row->addSubview(makeSheetButton<UIActivityViewController>(
         "Replace", self, [](UIActivityViewController& sheet) { sheet.replace(); }));
+    view.addSubview(row);
+}
+
+void UIActivityViewController::addSavingViews(UIView& view) {
+    view.addSubview(makeSheetLabel("Save to a file",
+                                   UIFont::preferredFontForTextStyle(UIFontTextStyleHeadline)));
+    auto busy = std::make_shared<UIActivityIndicatorView>();
+    busy->startAnimating();
+    view.addSubview(busy);
+    auto progress =
+        makeSheetLabel("Saving…", UIFont::preferredFontForTextStyle(UIFontTextStyleBody));
+    progressLabel_ = progress;
+    view.addSubview(progress);
+    auto row = makeButtonRow();
+    row->addSubview(makeSheetButton<UIActivityViewController>(
+        "Cancel", sharedAs<UIActivityViewController>(),
+        [](UIActivityViewController& sheet) { sheet.cancel(); }));
     view.addSubview(row);
 }
 

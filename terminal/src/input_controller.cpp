@@ -280,7 +280,14 @@ InputOutcome InputController::handleKey(UIWindow& window, const FrameMap& frame,
         return InputOutcome::Suspend;
     }
     if (state_.helpVisible()) {
-        state_.setHelpVisible(false);
+        // Any key turns to the next page of a help longer than the screen; Esc, or a key on
+        // the last page, closes it.
+        const bool more = state_.helpPage() + 1 < frame.helpPages;
+        if (more && key.key != Key::Escape) {
+            state_.setHelpPage(state_.helpPage() + 1);
+        } else {
+            state_.setHelpVisible(false);
+        }
         return InputOutcome::Handled;
     }
     if (key.key == Key::Function && key.number == 1) {

@@ -4,6 +4,7 @@
 #include "platform/ui_navigation_controller.hpp"
 #include "terminal/bar_items.hpp"
 #include "terminal/sheet_kind.hpp"
+#include "terminal/styled_text.hpp"
 #include "terminal/symbol_glyphs.hpp"
 #include "terminal/terminal_check.hpp"
 #include "terminal/terminal_config.hpp"
@@ -89,25 +90,61 @@ void clipHotspots(FrameMap& frame, std::size_t first, const Rect& visible) {
 
 } // namespace
 
-const std::vector<std::string>& keyHelpLines() {
-    static const std::vector<std::string> kLines{
-        "↑ ↓  j k      move in menus, tables and the picker",
-        "⏎ Enter       open, press; in a field: go",
-        "Tab ⇧Tab      next or previous control",
-        "Esc           back, close, cancel, Done",
-        "q             back; quits on the main menu",
-        "m             the menu of the navigation bar",
-        "c             copy the selected row or number",
-        "PgUp PgDn     page through long tables",
-        "Home End      first or last row",
-        "F2            mouse on or off (off lets you select text)",
-        "F1 ?          these keys",
-        "Ctrl-Z        suspend (fg resumes)",
-        "Ctrl-C        quit",
-        "",
-        "Letters are shortcuts only while no field takes typing.",
-    };
-    return kLines;
+namespace {
+
+struct KeyHelp {
+    const char* keys;
+    const char* meaning;
+};
+
+// The column where the meanings start.
+constexpr int kHelpKeyColumns = 14;
+
+constexpr KeyHelp kKeyHelp[] = {
+    {"↑ ↓  j k", "move in menus, tables and the picker"},
+    {"⏎ Enter", "open, press; in a field: go"},
+    {"Tab ⇧Tab", "next or previous control"},
+    {"Esc", "back, close, cancel, Done"},
+    {"q", "back; quits on the main menu"},
+    {"m", "the menu of the navigation bar"},
+    {"c", "copy the selected row or number"},
+    {"PgUp PgDn", "page through long tables"},
+    {"Home End", "first or last row"},
+    {"F2", "mouse on or off (off lets you select text)"},
+    {"F1 ?", "these keys"},
+    {"Ctrl-Z", "suspend (fg resumes)"},
+    {"Ctrl-C", "quit"},
+};
+
+constexpr const char* kKeyHelpNote = "Letters are shortcuts only while no field takes typing.";
+
+std::string textOf(const StyledLine& line) {
+    std::string text;
+    for (const StyledGrapheme& styled : line) {
+        text += styled.grapheme.text;
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> keyHelpLines(int width) {
+    std::vector<std::string> lines;
+    const std::string indent(kHelpKeyColumns, ' ');
+    for (const KeyHelp& entry : kKeyHelp) {
+        std::string keys = entry.keys;
+        keys += std::string(static_cast<std::size_t>(kHelpKeyColumns - displayWidth(keys)), ' ');
+        bool first = true;
+        for (const StyledLine& line : layoutPlainText(entry.meaning, width - kHelpKeyColumns)) {
+            lines.push_back((first ? keys : indent) + textOf(line));
+            first = false;
+        }
+    }
+    lines.emplace_back();
+    for (const StyledLine& line : layoutPlainText(kKeyHelpNote, width)) {
+        lines.push_back(textOf(line));
+    }
+    return lines;
 }
 
 ScreenComposer::ScreenComposer(const TerminalTheme& theme, const InteractionState& state)
@@ -182,14 +219,19 @@ FrameMap ScreenComposer::compose(UIWindow& window, CellGrid& grid, const std::st
     } else {
         active = std::move(topLayer);
     }
+    std::string hint = keyHint;
     if (state_.helpVisible()) {
-        drawHelp(grid, screen);
         active = FrameMap{};
+        active.helpPages = drawHelp(grid, screen);
+        if (state_.helpPage() + 1 < active.helpPages) {
+            hint = "Any key: more (" + std::to_string(state_.helpPage() + 1) + "/" +
+                   std::to_string(active.helpPages) + ")  Esc closes";
+        }
     }
     const int width = grid.columns() - 2;
     // A status may quote a path or an address: whatever control characters it holds are shown.
     const std::string line =
-        state_.status().empty() ? fitHint(keyHint, width) : escapeForTerminal(state_.status());
+        state_.status().empty() ? fitHint(hint, width) : escapeForTerminal(state_.status());
     grid.drawTextFitted(1, grid.rows() - 1, line, theme_.secondary(), width);
     return active;
 }
@@ -347,19 +389,27 @@ void ScreenComposer::drawMenu(const UIWindow& window, CellGrid& grid, const Rect
     }
 }
 
-void ScreenComposer::drawHelp(CellGrid& grid, const Rect& area) const {
-    const auto& lines = keyHelpLines();
+int ScreenComposer::drawHelp(CellGrid& grid, const Rect& area) const {
     int width = 0;
-    for (const std::string& line : lines) {
+    for (const std::string& line : keyHelpLines(0)) {
         width = std::max(width, displayWidth(line));
     }
-    const Rect box = centered(area, width + 4, static_cast<int>(lines.size()) + 4);
+    width = std::min(width, area.width - 4);
+    const std::vector<std::string> lines = keyHelpLines(width);
+    // Within the border, under the title and a blank line; a longer help turns pages.
+    const int room = std::max(1, area.height - 4);
+    const int total = static_cast<int>(lines.size());
+    const int pages = (total + room - 1) / room;
+    const int page = std::min(state_.helpPage(), pages - 1);
+    const int shown = std::min(room, total - page * room);
+    const Rect box = centered(area, width + 4, std::min(room, total) + 4);
     drawPanel(grid, box, theme_.secondary());
     grid.drawText(box.x + 2, box.y + 1, "Keys", theme_.bold());
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        grid.drawTextFitted(box.x + 2, box.y + 3 + static_cast<int>(index), lines[index],
-                            theme_.text(), box.width - 4);
+    for (int index = 0; index < shown; ++index) {
+        grid.drawText(box.x + 2, box.y + 3 + index,
+                      lines[static_cast<std::size_t>(page * room + index)], theme_.text());
     }
+    return pages;
 }
 
 void ScreenComposer::drawTooSmall(CellGrid& grid) const {

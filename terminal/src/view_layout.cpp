@@ -5,6 +5,7 @@
 #include "terminal/view_kind.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace quorvex::view_layout {
 
@@ -31,8 +32,70 @@ int spacingOf(const UIView& view) {
     return laysOutInRow(view) ? std::max(1, view.layout().spacing) : view.layout().spacing;
 }
 
+// A row of views of fixed widths (a sheet's buttons) goes on onto more lines where it is
+// wider than its room.
+bool canWrap(const UIView& view) {
+    const auto& subviews = view.subviews();
+    return !isVertical(view) && !laysOutInRow(view) && subviews.size() > 1 &&
+           std::none_of(subviews.begin(), subviews.end(),
+                        [](const auto& subview) { return subview->layout().flexible; });
+}
+
+// The views of a row, line by line, as many on each line as fit within width.
+std::vector<std::vector<std::size_t>> wrappedLines(const std::vector<CellSize>& sizes, int width,
+                                                   int spacing) {
+    std::vector<std::vector<std::size_t>> lines(1);
+    int used = 0;
+    for (std::size_t index = 0; index < sizes.size(); ++index) {
+        const int needed =
+            lines.back().empty() ? sizes[index].width : used + spacing + sizes[index].width;
+        if (!lines.back().empty() && needed > width) {
+            lines.emplace_back();
+            used = sizes[index].width;
+        } else {
+            used = needed;
+        }
+        lines.back().push_back(index);
+    }
+    return lines;
+}
+
+int lineWidth(const std::vector<std::size_t>& line, const std::vector<CellSize>& sizes,
+              int spacing) {
+    int width = line.empty() ? 0 : spacing * static_cast<int>(line.size() - 1);
+    for (const std::size_t index : line) {
+        width += sizes[index].width;
+    }
+    return width;
+}
+
+int lineHeight(const std::vector<std::size_t>& line, const std::vector<CellSize>& sizes) {
+    int height = 0;
+    for (const std::size_t index : line) {
+        height = std::max(height, sizes[index].height);
+    }
+    return height;
+}
+
+std::vector<CellSize> subviewSizes(const UIView& view, int maxWidth) {
+    std::vector<CellSize> sizes;
+    for (const auto& subview : view.subviews()) {
+        sizes.push_back(preferredSize(*subview, maxWidth));
+    }
+    return sizes;
+}
+
 // A container's size from its subviews.
 CellSize stackSize(const UIView& view, int maxWidth) {
+    if (canWrap(view)) {
+        const std::vector<CellSize> sizes = subviewSizes(view, maxWidth);
+        CellSize total;
+        for (const auto& line : wrappedLines(sizes, maxWidth, spacingOf(view))) {
+            total.width = std::max(total.width, lineWidth(line, sizes, spacingOf(view)));
+            total.height += lineHeight(line, sizes);
+        }
+        return total;
+    }
     const bool vertical = isVertical(view);
     const int inset = isRoundedTile(view) ? 2 : 0;
     CellSize total;
@@ -53,25 +116,37 @@ CellSize stackSize(const UIView& view, int maxWidth) {
     return total;
 }
 
-// Places children along one axis: fixed sizes first, then the flexible ones share the rest.
+// Places children along one axis: fixed sizes first; then the compressible ones share the
+// rest, the smallest needs met first and none given more than it needs; then the flexible
+// ones share what is left.
 std::vector<int> mainAxisSizes(const std::vector<int>& preferred, const std::vector<bool>& flexible,
-                               int available, int spacing) {
-    const int count = static_cast<int>(preferred.size());
-    int fixed = count > 1 ? spacing * (count - 1) : 0;
+                               const std::vector<bool>& compressible, int available, int spacing) {
+    const std::size_t count = preferred.size();
+    int fixed = count > 1 ? spacing * static_cast<int>(count - 1) : 0;
     int flexibleCount = 0;
-    for (int index = 0; index < count; ++index) {
-        if (flexible[static_cast<std::size_t>(index)]) {
+    std::vector<std::size_t> giving;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (flexible[index]) {
             ++flexibleCount;
+        } else if (compressible[index]) {
+            giving.push_back(index);
         } else {
-            fixed += preferred[static_cast<std::size_t>(index)];
+            fixed += preferred[index];
         }
     }
     std::vector<int> sizes(preferred);
     int left = std::max(0, available - fixed);
-    for (int index = 0; index < count && flexibleCount > 0; ++index) {
-        if (flexible[static_cast<std::size_t>(index)]) {
+    std::stable_sort(giving.begin(), giving.end(),
+                     [&](std::size_t a, std::size_t b) { return preferred[a] < preferred[b]; });
+    for (std::size_t at = 0; at < giving.size(); ++at) {
+        const int share = left / static_cast<int>(giving.size() - at);
+        sizes[giving[at]] = std::min(preferred[giving[at]], share);
+        left -= sizes[giving[at]];
+    }
+    for (std::size_t index = 0; index < count && flexibleCount > 0; ++index) {
+        if (flexible[index]) {
             const int share = left / flexibleCount;
-            sizes[static_cast<std::size_t>(index)] = share;
+            sizes[index] = share;
             left -= share;
             --flexibleCount;
         }
@@ -88,6 +163,27 @@ int crossAxisOffset(LayoutAlignment alignment, int available, int size) {
     default:
         return 0;
     }
+}
+
+// A row too wide for its room, line by line, each line aligned as the row says.
+ArrangedViews arrangeWrapped(const UIView& view, const Rect& inner,
+                             const std::vector<CellSize>& sizes) {
+    ArrangedViews arranged;
+    const int spacing = spacingOf(view);
+    int y = inner.y;
+    for (const auto& line : wrappedLines(sizes, inner.width, spacing)) {
+        const int height = lineHeight(line, sizes);
+        int x = inner.x + crossAxisOffset(view.layout().alignment, inner.width,
+                                          lineWidth(line, sizes, spacing));
+        for (const std::size_t index : line) {
+            const int width = std::min(sizes[index].width, std::max(0, inner.right() - x));
+            const int shown = std::max(0, std::min(height, inner.bottom() - y));
+            arranged.emplace_back(view.subviews()[index], Rect{x, y, width, shown});
+            x += sizes[index].width + spacing;
+        }
+        y += height;
+    }
+    return arranged;
 }
 
 } // namespace
@@ -145,15 +241,22 @@ ArrangedViews arrangeSubviews(const UIView& view, const Rect& area) {
     const int spacing = spacingOf(view);
     std::vector<int> preferred;
     std::vector<bool> flexible;
+    std::vector<bool> compressible;
     std::vector<CellSize> sizes;
     for (const auto& subview : view.subviews()) {
         const CellSize size = preferredSize(*subview, inner.width);
         sizes.push_back(size);
         preferred.push_back(vertical ? size.height : size.width);
         flexible.push_back(subview->layout().flexible);
+        compressible.push_back(subview->layout().compressible);
     }
-    const std::vector<int> main =
-        mainAxisSizes(preferred, flexible, vertical ? inner.height : inner.width, spacing);
+    if (canWrap(view) &&
+        lineWidth(wrappedLines(sizes, std::numeric_limits<int>::max(), spacing).front(), sizes,
+                  spacing) > inner.width) {
+        return arrangeWrapped(view, inner, sizes);
+    }
+    const std::vector<int> main = mainAxisSizes(preferred, flexible, compressible,
+                                                vertical ? inner.height : inner.width, spacing);
     int position = vertical ? inner.y : inner.x;
     const int end = vertical ? inner.bottom() : inner.right();
     for (std::size_t index = 0; index < view.subviews().size(); ++index) {

@@ -121,7 +121,8 @@ TEST_F(AboutMenuTest, TellAFriendSharesTheStorePageFromTheAboutButton) {
     choose("Tell a Friend");
     const auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(presented());
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->activityItems(), std::vector<std::string>{"https://quorvex.example/app"});
+    ASSERT_EQ(sheet->activityItems().size(), 1U);
+    EXPECT_EQ(sheet->sharedText(), "https://quorvex.example/app");
     EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(), about);
     EXPECT_TRUE(sheet->wasPresentedAnimated());
     ASSERT_TRUE(harness.chooseShareActivity("Copy"));

@@ -1,4 +1,5 @@
 #include "platform/testing/toolkit_harness.hpp"
+#include "platform/toolkit_constants.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -463,6 +464,90 @@ TEST(Application, IdleTimerAndURLsGoThroughTheirServices) {
     EXPECT_FALSE(NSURL::URLWithString("not a url"));
     EXPECT_FALSE(NSURL::URLWithString("https://exa mple.org"));
     EXPECT_FALSE(NSURL::URLWithString("https://example.org/%zz"));
+}
+
+} // namespace
+} // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+// Piece `n` of a long text is "<n>;" and counts the pieces made.
+class CountingText : public TextSource {
+public:
+    explicit CountingText(std::size_t pieces) : pieces_(pieces) {}
+    std::size_t pieceCount() const override { return pieces_; }
+    void appendPiece(std::size_t index, std::string& out) const override {
+        ++made;
+        out += std::to_string(index) + ";";
+    }
+    mutable std::size_t made = 0;
+
+private:
+    std::size_t pieces_;
+};
+
+TEST(TextSources, JoinAndReadOnlyThePiecesTheyNeed) {
+    const auto counting = std::make_shared<CountingText>(1000);
+    const auto joined =
+        concatenatedTextSource({makeTextSource("a "), counting, makeTextSource(" z")});
+    EXPECT_EQ(joined->pieceCount(), 1002u);
+    EXPECT_EQ(textPrefix(*joined, 8), "a 0;1;2;");
+    EXPECT_EQ(counting->made, 3u);
+    const std::string whole = wholeText(*joined);
+    EXPECT_TRUE(whole.starts_with("a 0;1;")) << whole.substr(0, 10);
+    EXPECT_TRUE(whole.ends_with("998;999; z"));
+    EXPECT_EQ(wholeText(*concatenatedTextSource({})), "");
+}
+
+class LongShare : public ShareSheet {
+protected:
+    std::shared_ptr<UIActivityViewController> presentLong(std::size_t pieces) {
+        text = std::make_shared<CountingText>(pieces);
+        sheet = std::make_shared<UIActivityViewController>(
+            std::vector<std::shared_ptr<const TextSource>>{text},
+            std::vector<std::shared_ptr<NSObject>>{});
+        screen->presentViewControllerAnimatedCompletion(sheet, true, nullptr);
+        harness.settle();
+        return sheet;
+    }
+    std::shared_ptr<CountingText> text;
+    std::shared_ptr<UIActivityViewController> sheet;
+};
+
+TEST_F(LongShare, PreviewsOnlyTheStartOfTheText) {
+    presentLong(10'000'000);
+    const auto labels = findViews<UILabel>(sheet->view(), [](const UILabel&) { return true; });
+    ASSERT_FALSE(labels.empty());
+    const std::string preview = labels.front()->text().value_or("");
+    EXPECT_TRUE(preview.starts_with("0;1;2;"));
+    EXPECT_TRUE(preview.ends_with("…"));
+    EXPECT_LE(preview.size(), kSharePreviewBytes + 3);
+    EXPECT_LT(text->made, 2000u) << "the pieces past the preview are never made";
+}
+
+TEST_F(LongShare, SavesASlicePerTurnAndCancelStopsIt) {
+    presentLong(200'000); // about 1.3 MB
+    ASSERT_TRUE(harness.chooseShareActivity("Save to a file"));
+    sheet->save();
+    EXPECT_EQ(sheet->stage(), UIActivityViewController::Stage::saving);
+    auto& files = *harness.services().fileSaving;
+    EXPECT_EQ(files.appends, 1u) << "one slice, then the loop reads keys";
+    ASSERT_TRUE(RunLoop::main().hasPendingBlocks());
+    RunLoop::main().runOnce();
+    EXPECT_EQ(files.appends, 2u);
+    sheet->cancel();
+    EXPECT_EQ(sheet->stage(), UIActivityViewController::Stage::namingFile);
+    EXPECT_EQ(sheet->notice(), "Not saved.");
+    harness.settle();
+    EXPECT_EQ(files.appends, 2u) << "no slice after Cancel";
+    EXPECT_EQ(files.abandoned, 1);
+    EXPECT_TRUE(files.files.empty());
+    sheet->save();
+    ASSERT_TRUE(harness.settle());
+    ASSERT_EQ(files.files.size(), 1u);
+    EXPECT_EQ(files.files.begin()->second, wholeText(*text));
+    EXPECT_FALSE(screen->presentedViewController()) << "a save that worked closes the sheet";
 }
 
 } // namespace

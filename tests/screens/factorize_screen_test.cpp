@@ -133,7 +133,8 @@ TEST_P(FactorizeEntryTest, EndsInOneAlertOrTheFactors) {
     ASSERT_TRUE(harness.tap(*result->shareButtonItem.lock()));
     const auto sheet = harness.topmostAs<UIActivityViewController>();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->activityItems(), std::vector<std::string>{expected.sentence + kAddressTail});
+    ASSERT_EQ(sheet->activityItems().size(), 1U);
+    EXPECT_EQ(sheet->sharedText(), expected.sentence + kAddressTail);
     EXPECT_EQ(sheet->suggestedFileName(),
               "quorvex-factors-" + std::to_string(expected.number) + ".txt");
     EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(),

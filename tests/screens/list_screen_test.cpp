@@ -1,4 +1,5 @@
 #include "engine/prime_range.hpp"
+#include "entry/share_texts.hpp"
 #include "look/app_settings.hpp"
 #include "screen_fixture.hpp"
 #include "screens/input/list_view_controller.hpp"
@@ -226,7 +227,7 @@ protected:
                                                       std::to_string(*result->rangeFrom) + "-" +
                                                       std::to_string(*result->rangeTo) + ".txt");
         }
-        return sheet ? sheet->activityItems().at(0) : "";
+        return sheet ? wholeText(*sheet->activityItems().at(0)) : "";
     }
 
     std::shared_ptr<UITableView> table;
@@ -279,6 +280,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "From: 90\nTo: 100\nCount: 1",
                        {"1. 97"},
                        "The only prime between\n90\nand\n100\nis\n97"}));
+
+// The shared text of a long list is made a block at a time: whatever the blocks, it is the
+// sentence exactly, and it is read where the screen keeps the primes, never copied whole.
+TEST_F(ListResultsTest, ALongListSharesTheSentenceExactlyAcrossItsBlocks) {
+    std::vector<Number> numbers;
+    for (Number n = 1; n <= 5000; ++n) {
+        numbers.push_back(n * 1000003);
+    }
+    const std::string expected = primesBetweenShareText(1, 5000015000, numbers) + kAddressTail;
+    presentList(1, 5000015000, numbers);
+    const auto text = result->shareTextSource();
+    EXPECT_GT(text->pieceCount(), 3u);
+    EXPECT_EQ(wholeText(*text), expected);
+    EXPECT_EQ(sharedText(), expected);
+}
 
 TEST_F(ListResultsTest, RowsAreFilledOnDemandAndCopyTakesThePrimeNotItsNumber) {
     presentList(1, 10, {1, 2, 3, 5, 7});

@@ -97,9 +97,8 @@ TEST_P(NeighbourEntryTest, EndsInOneAlertOrTheNeighbouringPrime) {
     ASSERT_TRUE(harness.tap(*result->shareBarButtonItem.lock()));
     const auto sheet = harness.topmostAs<UIActivityViewController>();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->activityItems()[0],
-              (next ? "The next prime above " : "The previous prime below ") + number + " is " +
-                  prime + kAddressTail);
+    EXPECT_EQ(sheet->sharedText(), (next ? "The next prime above " : "The previous prime below ") +
+                                       number + " is " + prime + kAddressTail);
     EXPECT_EQ(sheet->suggestedFileName(),
               (next ? "quorvex-next-prime-" : "quorvex-previous-prime-") + number + ".txt");
     ASSERT_TRUE(harness.cancelShareSheet());

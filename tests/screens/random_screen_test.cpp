@@ -305,8 +305,8 @@ TEST_F(RandomResultsTest, SharesTheSentenceThenTheStoreAddress) {
     ASSERT_TRUE(harness.tap(*shareItem()));
     const auto sheet = harness.topmostAs<UIActivityViewController>();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->activityItems(),
-              (std::vector<std::string>{"The number 907 is prime\n\nhttps://quorvex.example/app"}));
+    ASSERT_EQ(sheet->activityItems().size(), 1U);
+    EXPECT_EQ(sheet->sharedText(), "The number 907 is prime\n\nhttps://quorvex.example/app");
     EXPECT_EQ(sheet->suggestedFileName(), "quorvex-random-prime-907.txt");
     EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(), shareItem());
     ASSERT_TRUE(harness.cancelShareSheet());

@@ -66,13 +66,12 @@ TEST_F(CheckResultsTest, ShareTextEndsWithTwoLineFeedsAndTheStoreAddress) {
     const auto sheet = shareSheet();
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->activityItems().size(), 1U);
-    EXPECT_EQ(sheet->activityItems()[0],
-              "The number 91 is not prime, as it divides by 7" + kAddressTail);
+    EXPECT_EQ(sheet->sharedText(), "The number 91 is not prime, as it divides by 7" + kAddressTail);
     EXPECT_EQ(sheet->popoverPresentationController()->barButtonItem(), shareItem());
 
     ASSERT_TRUE(harness.chooseShareActivity("Copy"));
     ASSERT_TRUE(harness.settle());
-    EXPECT_EQ(harness.pasteboardString(), sheet->activityItems()[0]);
+    EXPECT_EQ(harness.pasteboardString(), sheet->sharedText());
     EXPECT_EQ(harness.topmostViewController(), result);
 }
 
@@ -80,7 +79,7 @@ TEST_F(CheckResultsTest, SharesAPrimeAsItsSentence) {
     presentVerdict(97, true, 0);
     ASSERT_TRUE(harness.tap(*shareItem()));
     ASSERT_TRUE(shareSheet());
-    EXPECT_EQ(shareSheet()->activityItems()[0], "The number 97 is prime" + kAddressTail);
+    EXPECT_EQ(shareSheet()->sharedText(), "The number 97 is prime" + kAddressTail);
     EXPECT_EQ(shareSheet()->suggestedFileName(), "quorvex-check-97.txt");
     ASSERT_TRUE(harness.cancelShareSheet());
     ASSERT_TRUE(harness.settle());

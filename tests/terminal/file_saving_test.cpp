@@ -225,6 +225,80 @@ TEST_F(SaveTest, FailuresSayWhatWentWrongWithThePathAndWriteNothing) {
     EXPECT_EQ(readFile(folder / "plain.txt"), "plain\n");
 }
 
+// Paths that cannot name a file a user can find, type or see are refused with the reason,
+// and nothing is made.
+TEST_F(SaveTest, RefusesPathsThatCannotNameAFile) {
+    struct Case {
+        std::string path;
+        std::string problem;
+    };
+    const std::string root = folder.path().string();
+    const std::vector<Case> cases{
+        {"   ", "Please enter where to save the file."},
+        {"\t ", "Please enter where to save the file."},
+        {root + "/   ", "Please name the file."},
+        {root + "/a\x1b[2Jb.txt", "The path cannot hold control characters."},
+        {root + "/a\nb.txt", "The path cannot hold control characters."},
+        {root + "/a\xc2\x9b.txt", "The path cannot hold control characters."},
+        {root + "/a\xff.txt", "The path holds bytes that are not UTF-8 text."},
+        {root + "/a\xe2\x82.txt", "The path holds bytes that are not UTF-8 text."},
+        {root + "/" + std::string(256, 'a'), "A name in the path is too long: at most 255 bytes."},
+        {"/" + std::string(4096, 'a'), "The path is too long: at most 4095 bytes."},
+    };
+    for (const Case& entry : cases) {
+        const FileSaving saving = save(entry.path);
+        EXPECT_EQ(saving.outcome, FileSaving::failed) << entry.path;
+        EXPECT_EQ(saving.problem, entry.problem) << entry.path;
+    }
+    const FileSaving withNul = save(root + std::string("/a\0b.txt", 8));
+    EXPECT_EQ(withNul.problem, "The path cannot hold control characters.");
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(save(root + "/caf\xc3\xa9 \xef\xbf\xbd.txt").outcome, FileSaving::saved)
+        << "any other text names a file, U+FFFD included";
+}
+
+TEST_F(SaveTest, AProblemQuotesALongPathByItsEnd) {
+    const std::string path =
+        folder / (std::string(200, 'x') + "/" + std::string(200, 'y') + "/z.txt");
+    const FileSaving saving = save(path);
+    EXPECT_EQ(saving.problem, "Could not save …" + path.substr(path.size() - 120) +
+                                  ": the folder …" + path.substr(path.size() - 6 - 120, 120) +
+                                  " does not exist.");
+}
+
+TEST_F(SaveTest, AFolderThatTakesNoNewFileIsSaidSo) {
+    const FileSaving saving = save("/proc/version", true);
+    EXPECT_EQ(saving.outcome, FileSaving::failed);
+    EXPECT_EQ(saving.problem, "Could not save /proc/version: no file can be made in /proc.");
+}
+
+TEST_F(SaveTest, AFileWrittenInPartsIsAtThePathOnlyWhenWholeAndDroppedLeavesNothing) {
+    const std::string path = folder / "parts.txt";
+    {
+        FileSavingStart start = saver.startSaving(path, false);
+        ASSERT_TRUE(start.file);
+        EXPECT_TRUE(start.file->append("first, "));
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_TRUE(names().empty()) << "a save dropped unfinished leaves no file";
+    FileSavingStart start = saver.startSaving(path, false);
+    ASSERT_TRUE(start.file);
+    start.file->append("first, ");
+    start.file->append("second");
+    writeFile(path, "came meanwhile\n");
+    const FileSaving late = start.file->finish();
+    EXPECT_EQ(late.outcome, FileSaving::exists) << "what appeared meanwhile stays";
+    EXPECT_EQ(readFile(path), "came meanwhile\n");
+    start = saver.startSaving(path, true);
+    start.file->append("first, ");
+    start.file->append("second");
+    EXPECT_EQ(readFile(path), "came meanwhile\n") << "the old text stays until the new is whole";
+    EXPECT_EQ(start.file->finish().outcome, FileSaving::saved);
+    start.file.reset();
+    EXPECT_EQ(readFile(path), "first, second\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"parts.txt"});
+}
+
 TEST_F(SaveTest, AFolderWithoutWritePermissionIsSaidSo) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root";

@@ -201,6 +201,34 @@ const std::vector<std::string> kNoMailProgram{
     " Tab next  ⏎ press  Esc back  ? keys",
 };
 
+// A problem longer than the screen gives way to the field and the buttons.
+const std::vector<std::string> kALongProblem{
+    " ‹ Quorv╭──────────────────────────────────────────────────────────────╮",
+    "─╭──────│                        Save to a file                        │──────╮─",
+    " │      │                                                              │      │",
+    " │      │ ppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp  │      │",
+    " │      │                                                              │      │",
+    " │      │                       Could not save:                        │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww │      │",
+    " │      │ wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww… │      │",
+    " │      │                                                              │      │",
+    " │  ⇪ Sh│                        Save    Cancel                        │Done  │",
+    " ╰──────╰──────────────────────────────────────────────────────────────╯──────╯",
+    " type  ⏎ go  Tab next  Esc back  F1 keys",
+};
+
 // What the services find, the keys sent once the sheet is open, and the frame then shown.
 struct SheetCase {
     const char* name;
@@ -249,7 +277,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   "Could not save /nope/91.txt: the folder /nope does not exist."},
         SheetCase{
-            "NoMailProgram", "\t\t\r", kNoMailProgram, kDocuments, {}, {}, std::nullopt, true}),
+            "NoMailProgram", "\t\t\r", kNoMailProgram, kDocuments, {}, {}, std::nullopt, true},
+        // A 4 KB path and a problem longer than the screen: the problem gives way, the field
+        // and the buttons stay.
+        SheetCase{"ALongProblemKeepsTheButtons",
+                  "\t\r\x15/" + std::string(4000, 'p') + "\r",
+                  kALongProblem,
+                  kDocuments,
+                  {},
+                  {},
+                  "Could not save: " + std::string(2000, 'w') + " the end."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShareSheetTest, TheFieldEditsAsReadlineDoesAndEnterSavesThere) {

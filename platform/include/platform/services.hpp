@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
@@ -19,6 +21,8 @@ public:
     virtual std::optional<std::string> string() const = 0;
     // Empties the clipboard; by default it holds an empty text afterwards.
     virtual bool clear() { return setString(std::string()); }
+    // The longest text the clipboard is handed; a longer one is refused before it is made.
+    virtual std::size_t maximumTextBytes() const;
 };
 
 // Opening an address in the user's browser.
@@ -49,6 +53,8 @@ public:
     virtual bool canSendMail() const = 0;
     // Says whether there turned out to be no program to take the message, or it failed.
     virtual MailSending sendMail(const MailMessage& message) = 0;
+    // The longest body the mail program is handed; a longer one is refused before it is made.
+    virtual std::size_t maximumBodyBytes() const;
 };
 
 // How writing a file ended.
@@ -68,16 +74,38 @@ struct FileSaving {
     std::string problem;
 };
 
+// A file being written, its text arriving in parts. Dropped before `finish`, it leaves
+// nothing at the path.
+class FileWriting {
+public:
+    virtual ~FileWriting() = default;
+    // False once writing failed; `finish` then says why.
+    virtual bool append(std::string_view text) = 0;
+    // Ends the text with a line feed and puts the file at its path, whole. Answers saved,
+    // something in the way (it appeared meanwhile), or the problem.
+    virtual FileSaving finish() = 0;
+};
+
+// How a save began: the file to write into, or at once how it ended (something in the way,
+// a problem) in `ending`.
+struct FileSavingStart {
+    std::unique_ptr<FileWriting> file;
+    FileSaving ending;
+};
+
 // Writing shared text to a file the user names.
 class FileSavingService {
 public:
     virtual ~FileSavingService() = default;
     // Where a file of this name goes unless the user says otherwise.
     virtual std::string suggestedPath(const std::string& fileName) = 0;
-    // Writes the text, ending with a line feed, at `path` (absolute, or from the working
-    // folder). Whatever is at the path is kept unless `replace`; a replacement is whole or
-    // nothing, and a symbolic link at the path is replaced itself, never followed.
-    virtual FileSaving saveText(const std::string& text, const std::string& path, bool replace) = 0;
+    // Begins a file at `path` (absolute, or from the working folder). Whatever is at the
+    // path is kept unless `replace`; a replacement is whole or nothing, and a symbolic link at
+    // the path is replaced itself, never followed. A path that cannot name a file is refused
+    // with the reason.
+    virtual FileSavingStart startSaving(const std::string& path, bool replace) = 0;
+    // The whole text at once.
+    FileSaving saveText(std::string_view text, const std::string& path, bool replace);
 };
 
 // Keeping the display awake while long work runs (the idle timer).

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/services.hpp"
+#include "platform/text_source.hpp"
 #include "platform/ui_bar_button_item.hpp"
+#include "platform/ui_label.hpp"
 #include "platform/ui_text_field.hpp"
 #include "platform/ui_view_controller.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +42,12 @@ private:
 // where the file-saving service suggests putting the suggested file name; the return key or
 // Save writes it. Something already at the path is replaced only after the user confirms.
 //
+// An item may be a text made on demand (every prime of a long list): the sheet previews only
+// its start, refuses to copy or mail a text longer than the clipboard or the mail program
+// takes (saying so, so the user saves it instead), and writes a save a slice per turn of the
+// main queue with a busy mark, so keys are read meanwhile and Cancel stops it, leaving
+// nothing at the path.
+//
 // Choosing an activity that succeeds, or cancelling, dismisses the sheet; the completion then
 // reports the outcome, with an error when the pasteboard failed. A save or a mail that fails
 // keeps the sheet up with the problem in plain words, so the user can try another path or
@@ -48,8 +57,10 @@ class UIActivityViewController : public UIViewController, public UITextFieldDele
 public:
     UIActivityViewController(std::vector<std::string> activityItems,
                              std::vector<std::shared_ptr<NSObject>> applicationActivities);
+    UIActivityViewController(std::vector<std::shared_ptr<const TextSource>> activityItems,
+                             std::vector<std::shared_ptr<NSObject>> applicationActivities);
 
-    const std::vector<std::string>& activityItems() const { return items_; }
+    const std::vector<std::shared_ptr<const TextSource>>& activityItems() const { return items_; }
     // Present on every screen here: the terminal counts as a large screen.
     std::shared_ptr<UIPopoverPresentationController> popoverPresentationController() const {
         return popover_;
@@ -78,9 +89,9 @@ public:
     // Steps back, or closes the sheet from its activities.
     void cancel();
 
-    // What the sheet shows: its activities, the path of the file to save, or the question
-    // whether to replace what is at that path.
-    enum class Stage { choosingActivity, namingFile, confirmingReplace };
+    // What the sheet shows: its activities, the path of the file to save, the question
+    // whether to replace what is at that path, or a save under way.
+    enum class Stage { choosingActivity, namingFile, confirmingReplace, saving };
     Stage stage() const { return stage_; }
     // The field holding the path while the file is named.
     std::shared_ptr<UITextField> pathField() const { return pathField_; }
@@ -90,7 +101,8 @@ public:
     // The problem the sheet shows after a save or a mail that failed.
     const std::optional<std::string>& notice() const { return notice_; }
 
-    // The joined text that an activity hands on (items separated by a line feed).
+    // The joined text that an activity hands on (items separated by a line feed), whole:
+    // it costs its length.
     std::string sharedText() const;
 
     void loadView() override;
@@ -100,14 +112,22 @@ private:
     void copyText();
     void sendMail();
     void writeFile(bool replaceExisting);
+    // Writes the next slice of the text; the rest follows on later turns of the main queue.
+    void writeSomePieces();
+    void endSave(FileSaving saving);
+    // Whether the shared text is longer than `limit` bytes, reading no further than that.
+    bool isLongerThan(std::size_t limit) const;
     void showStage(Stage stage, std::optional<std::string> notice = std::nullopt);
     void rebuildView();
     void addActivityViews(UIView& view);
     void addPathViews(UIView& view);
     void addReplaceViews(UIView& view);
+    void addSavingViews(UIView& view);
     void finish(std::optional<UIActivityType> type, bool completed, std::optional<NSError> error);
 
-    std::vector<std::string> items_;
+    std::vector<std::shared_ptr<const TextSource>> items_;
+    // The items joined, as activities hand them on.
+    std::shared_ptr<const TextSource> shared_;
     std::shared_ptr<UIPopoverPresentationController> popover_;
     CompletionWithItemsHandler completion_;
     std::string suggestedFileName_ = "shared.txt";
@@ -118,6 +138,12 @@ private:
     std::shared_ptr<UITextField> pathField_;
     // What is in the way of the save, while the sheet asks whether to replace it.
     FileSaving inTheWay_;
+    // The save under way, the next piece it writes, and its number: a slice queued for an
+    // earlier save finds the number changed and stops.
+    std::unique_ptr<FileWriting> writing_;
+    std::size_t nextPiece_ = 0;
+    std::uint64_t saveNumber_ = 0;
+    std::weak_ptr<UILabel> progressLabel_;
 };
 
 } // namespace quorvex

@@ -41,6 +41,9 @@ struct ViewLayout {
     std::optional<int> widthInCharacters;
     // Grows into the room its siblings leave (a table, a filler).
     bool flexible = false;
+    // Gives way where room is short: never more than its content needs, less so that the
+    // views beside it keep theirs (a long message above a sheet's buttons).
+    bool compressible = false;
     friend bool operator==(const ViewLayout&, const ViewLayout&) = default;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ns_user_activity.hpp"
 #include "platform/run_loop.hpp"
 #include "platform/services.hpp"
+#include "platform/text_source.hpp"
 #include "platform/ui_activity_indicator_view.hpp"
 #include "platform/ui_activity_view_controller.hpp"
 #include "platform/ui_alert_controller.hpp"

@@ -43,19 +43,51 @@ std::string RecordingFileSaving::suggestedPath(const std::string& fileName) {
     return folder + "/" + fileName;
 }
 
-FileSaving RecordingFileSaving::saveText(const std::string& text, const std::string& path,
-                                         bool replace) {
+namespace {
+
+// Keeps the text handed on, into the folder's files once finished.
+class RecordingFileWriting : public FileWriting {
+public:
+    RecordingFileWriting(RecordingFileSaving& files, std::string path)
+        : files_(files), path_(std::move(path)) {
+        files_.appends = 0;
+    }
+    ~RecordingFileWriting() override {
+        if (!finished_) {
+            ++files_.abandoned;
+        }
+    }
+    bool append(std::string_view text) override {
+        ++files_.appends;
+        text_ += text;
+        return true;
+    }
+    FileSaving finish() override {
+        finished_ = true;
+        files_.symbolicLinks.erase(path_);
+        files_.files[path_] = std::move(text_);
+        return {FileSaving::saved, path_, false, {}};
+    }
+
+private:
+    RecordingFileSaving& files_;
+    std::string path_;
+    std::string text_;
+    bool finished_ = false;
+};
+
+} // namespace
+
+FileSavingStart RecordingFileSaving::startSaving(const std::string& path, bool replace) {
     requests.emplace_back(path, replace);
     if (failing) {
-        return {FileSaving::failed, path, false, *failing};
+        return {nullptr, {FileSaving::failed, path, false, *failing}};
     }
     const bool isLink = symbolicLinks.contains(path);
     if (!replace && (isLink || files.contains(path))) {
-        return {FileSaving::exists, path, isLink, {}};
+        return {nullptr, {FileSaving::exists, path, isLink, {}}};
     }
-    symbolicLinks.erase(path);
-    files[path] = text;
-    return {FileSaving::saved, path, false, {}};
+    return {std::make_unique<RecordingFileWriting>(*this, path), {}};
 }
 
 void RecordingDisplaySleep::setSleepInhibited(bool value) {

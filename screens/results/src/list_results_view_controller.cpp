@@ -4,11 +4,51 @@
 #include "look/menu_item.hpp"
 #include "platform/programmer_checks.hpp"
 
+#include <algorithm>
+#include <span>
+
 namespace quorvex {
 
 namespace {
 
 constexpr const char* kListCellIdentifier = "ListCell";
+
+// Primes in one piece of the share text: some ten thousand bytes.
+constexpr std::size_t kPrimesPerPiece = 1024;
+
+// The share text of a list: the sentence's lead, the primes a block at a time, the tail. The
+// primes are read where the screen keeps them, while it lives.
+class PrimesBetweenShareText final : public TextSource {
+public:
+    PrimesBetweenShareText(std::string lead, std::weak_ptr<const std::vector<Number>> primes,
+                           std::size_t count, std::string tail)
+        : lead_(std::move(lead)), primes_(std::move(primes)), count_(count),
+          tail_(std::move(tail)) {}
+
+    std::size_t pieceCount() const override {
+        return 2 + (count_ + kPrimesPerPiece - 1) / kPrimesPerPiece;
+    }
+    void appendPiece(std::size_t index, std::string& out) const override {
+        if (index == 0) {
+            out += lead_;
+        } else if (index + 1 == pieceCount()) {
+            out += tail_;
+        } else if (const auto primes = primes_.lock()) {
+            const std::size_t first = (index - 1) * kPrimesPerPiece;
+            if (first > 0) {
+                out += ", ";
+            }
+            out += numberListText(std::span<const Number>(*primes).subspan(
+                first, std::min(kPrimesPerPiece, count_ - first)));
+        }
+    }
+
+private:
+    std::string lead_;
+    std::weak_ptr<const std::vector<Number>> primes_;
+    std::size_t count_;
+    std::string tail_;
+};
 
 } // namespace
 
@@ -53,6 +93,14 @@ void ListResultsViewController::showAnswer() {
 
 std::string ListResultsViewController::shareSentence() const {
     return primesBetweenShareText(*rangeFrom, *rangeTo, *source);
+}
+
+std::shared_ptr<const TextSource> ListResultsViewController::shareTextSource() {
+    const std::shared_ptr<const std::vector<Number>> primes(sharedAs<ListResultsViewController>(),
+                                                            &*source);
+    return std::make_shared<PrimesBetweenShareText>(
+        primesBetweenLeadText(*rangeFrom, *rangeTo, source->size()), primes, source->size(),
+        shareTail());
 }
 
 std::string ListResultsViewController::shareFileName() const {

@@ -65,7 +65,7 @@ void RandomResultsViewController::share() {
         enqueueUnknownErrorAlert();
         return;
     }
-    presentShareSheet(shareText());
+    presentShareSheet(shareTextSource());
 }
 
 void RandomResultsViewController::donePressed(const TargetAction::Sender& /*sender*/) {

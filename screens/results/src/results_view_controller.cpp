@@ -38,7 +38,7 @@ void ResultsViewController::share() {
         enqueueMissingInputAlert();
         return;
     }
-    presentShareSheet(shareText());
+    presentShareSheet(shareTextSource());
 }
 
 void ResultsViewController::donePressed(const TargetAction::Sender& /*sender*/) {
@@ -63,17 +63,24 @@ void ResultsViewController::makeToolbarTransparent() {
 }
 
 std::string ResultsViewController::shareText() const {
-    std::string text = shareSentence();
-    text += kShareAddressSeparator;
-    text += kStorePageAddress;
-    return text;
+    return shareSentence() + shareTail();
 }
 
-void ResultsViewController::presentShareSheet(const std::string& text) {
+std::string ResultsViewController::shareTail() {
+    std::string tail(kShareAddressSeparator);
+    tail += kStorePageAddress;
+    return tail;
+}
+
+std::shared_ptr<const TextSource> ResultsViewController::shareTextSource() {
+    return makeTextSource(shareText());
+}
+
+void ResultsViewController::presentShareSheet(std::shared_ptr<const TextSource> text) {
     // Weak: the sheet is held by this screen while presented, and must not hold it back.
     const std::weak_ptr<ResultsViewController> weakSelf = sharedAs<ResultsViewController>();
     presentViewControllerAnimatedCompletion(
-        makeTextShareSheet(text, shareFileName(), shareBarButtonItem.lock(),
+        makeTextShareSheet(std::move(text), shareFileName(), shareBarButtonItem.lock(),
                            [weakSelf] {
                                if (const auto self = weakSelf.lock()) {
                                    self->enqueueUnknownErrorAlert();

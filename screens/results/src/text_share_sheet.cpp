@@ -3,11 +3,12 @@
 namespace quorvex {
 
 std::shared_ptr<UIActivityViewController>
-makeTextShareSheet(const std::string& text, const std::string& fileName,
+makeTextShareSheet(std::shared_ptr<const TextSource> text, const std::string& fileName,
                    const std::shared_ptr<UIBarButtonItem>& anchor,
                    std::function<void()> onFailure) {
     auto sheet = std::make_shared<UIActivityViewController>(
-        std::vector<std::string>{text}, std::vector<std::shared_ptr<NSObject>>{});
+        std::vector<std::shared_ptr<const TextSource>>{std::move(text)},
+        std::vector<std::shared_ptr<NSObject>>{});
     sheet->setSuggestedFileName(fileName);
     if (const auto popover = sheet->popoverPresentationController()) {
         popover->setBarButtonItem(anchor);

@@ -16,11 +16,14 @@ namespace quorvex {
 // folder. A path may start with ~/ for the home folder; a relative one is taken from the
 // working folder.
 //
-// Nothing at the path is touched unless the user asked to replace it: a new file is created
-// exclusively (a symbolic link counts as something there, and is never followed). A
-// replacement is written to a new file beside it and renamed over it, so the path holds the
-// old text or the new, never half of it; a symbolic link there is itself replaced. A folder,
-// a device or a pipe at the path is never replaced. The file always ends with a line feed.
+// A path that cannot name a file is refused with the reason: blank, without a file name,
+// with control characters or bytes that are not UTF-8, or longer than the system takes.
+// Nothing at the path is touched unless the user asked to replace it. The text is written to
+// a new file beside the path and put there only when whole: a new file is linked in only if
+// nothing is there (a symbolic link counts as something, and is never followed); a
+// replacement is renamed over the old one, so the path holds the old text or the new, never
+// half of it, and a symbolic link there is itself replaced. A folder, a device or a pipe at
+// the path is never replaced. The file always ends with a line feed.
 class DocumentFileSaver final : public FileSavingService {
 public:
     // xdg-user-dir gets `folderQueryBound` to answer.
@@ -30,7 +33,7 @@ public:
             std::chrono::milliseconds(terminal_config::kDocumentsFolderQueryBoundMs));
 
     std::string suggestedPath(const std::string& fileName) override;
-    FileSaving saveText(const std::string& text, const std::string& path, bool replace) override;
+    FileSavingStart startSaving(const std::string& path, bool replace) override;
 
     // Told of each file written, so the screen can say where it went.
     void setSaveObserver(std::function<void(const std::string& path)> observer) {

@@ -48,6 +48,8 @@ struct FrameMap {
     // The terminal is too small and shows only the notice saying so: no key reaches a screen
     // the user cannot see.
     bool sizeNotice = false;
+    // The pages the help takes at this size (0 while it is hidden).
+    int helpPages = 0;
 
     void addHotspot(const Rect& rect, HotspotRole role, const std::shared_ptr<NSObject>& target,
                     NSInteger row = 0) {

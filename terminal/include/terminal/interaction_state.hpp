@@ -35,7 +35,14 @@ public:
     void setMenuCursor(std::size_t index) { menuCursor_ = index; }
 
     bool helpVisible() const { return helpVisible_; }
-    void setHelpVisible(bool visible) { helpVisible_ = visible; }
+    // Shown from its first page, hidden back to it.
+    void setHelpVisible(bool visible) {
+        helpVisible_ = visible;
+        helpPage_ = 0;
+    }
+    // The page of the help shown, where it takes more than the screen holds.
+    int helpPage() const { return helpPage_; }
+    void setHelpPage(int page) { helpPage_ = page; }
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool enabled) { mouseEnabled_ = enabled; }
 
@@ -54,6 +61,7 @@ private:
     std::map<std::weak_ptr<const NSObject>, int, std::owner_less<>> panelOffsets_;
     std::size_t menuCursor_ = 0;
     bool helpVisible_ = false;
+    int helpPage_ = 0;
     bool mouseEnabled_ = true;
     std::string status_;
 };

@@ -42,14 +42,15 @@ private:
                             FrameMap& frame, int animationStep) const;
     void drawMenu(const UIWindow& window, CellGrid& grid, const Rect& area, const FrameMap& anchors,
                   FrameMap& frame) const;
-    void drawHelp(CellGrid& grid, const Rect& area) const;
+    // Answers the pages the help takes in the area.
+    int drawHelp(CellGrid& grid, const Rect& area) const;
     void drawTooSmall(CellGrid& grid) const;
 
     const TerminalTheme& theme_;
     const InteractionState& state_;
 };
 
-// The lines of the help box.
-const std::vector<std::string>& keyHelpLines();
+// The lines of the help box, each key's meaning wrapped within `width` beside its keys.
+std::vector<std::string> keyHelpLines(int width);
 
 } // namespace quorvex

@@ -8,6 +8,8 @@ namespace quorvex::terminal_config {
 // answer read, before the working folder is suggested instead.
 inline constexpr int kDocumentsFolderQueryBoundMs = 2000;
 inline constexpr std::size_t kDocumentsFolderQueryLimit = 4096;
+// A problem with a save quotes at most this much of a long path (its end).
+inline constexpr std::size_t kQuotedPathBytes = 120;
 
 // Milliseconds to wait for the rest of an escape sequence cut between two reads, when the
 // ESCDELAY variable does not say otherwise.

@@ -9,8 +9,8 @@ namespace quorvex {
 // Hands messages to the user's mail program through xdg-email; without xdg-email, or when it
 // finds no mail program (its status 3), there is no mail program. The recipients may be
 // empty: the user then fills them in. On a desktop the program opens its own window and is
-// waited for only briefly; on a console it may be a mail program that runs in this very terminal, so the
-// screen is suspended while it runs and redrawn after.
+// waited for only briefly; on a console it may be a mail program that runs in this very terminal,
+// so the screen is suspended while it runs and redrawn after.
 class XdgMailService final : public MailService {
 public:
     XdgMailService(EnvironmentLookup environment, ScreenSuspender& suspender);

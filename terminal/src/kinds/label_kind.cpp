@@ -52,6 +52,14 @@ void drawLabel(ViewRenderer& renderer, UILabel& label, const Rect& area) {
             x += renderer.grid().drawText(x, area.y + index, styled.grapheme.text, style);
         }
     }
+    // Text cut short by the room ends in … on its last line shown.
+    if (shown > 0 && shown < static_cast<int>(lines.size())) {
+        const int x = std::min(alignedX(label.textAlignment(), area,
+                                        lineWidth(lines[static_cast<std::size_t>(shown - 1)])) +
+                                   lineWidth(lines[static_cast<std::size_t>(shown - 1)]),
+                               area.right() - 1);
+        renderer.grid().drawText(x, area.y + shown - 1, "…", Style{labelColor, {}, kAttrNone});
+    }
 }
 
 constexpr KindHooks<UILabel> kHooks{.measure = measureLabel, .draw = drawLabel};

@@ -1,11 +1,13 @@
 #include "kinds/kinds.hpp"
 #include "platform/voice_shortcuts.hpp"
 #include "terminal/hosted_application.hpp"
+#include "terminal/styled_text.hpp"
 #include "terminal/text_width.hpp"
 #include "terminal/view_renderer.hpp"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvex {
@@ -34,11 +36,29 @@ std::vector<std::string> shortcutLines(const INUIAddVoiceShortcutButton& button)
     return lines;
 }
 
-CellSize measureShortcutButton(const INUIAddVoiceShortcutButton& button, int /*maxWidth*/) {
+// The lines wrapped within width (the command breaks at its spaces, or inside a word longer
+// than the line), each with whether it belongs to the phrase.
+std::vector<std::pair<std::string, bool>> wrappedLines(const INUIAddVoiceShortcutButton& button,
+                                                       int width) {
+    std::vector<std::pair<std::string, bool>> wrapped;
     const std::vector<std::string> lines = shortcutLines(button);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        for (const StyledLine& line : layoutPlainText(lines[index], width)) {
+            std::string text;
+            for (const StyledGrapheme& styled : line) {
+                text += styled.grapheme.text;
+            }
+            wrapped.emplace_back(std::move(text), index == 0);
+        }
+    }
+    return wrapped;
+}
+
+CellSize measureShortcutButton(const INUIAddVoiceShortcutButton& button, int maxWidth) {
+    const auto lines = wrappedLines(button, maxWidth);
     int width = 0;
-    for (const std::string& line : lines) {
-        width = std::max(width, displayWidth(line));
+    for (const auto& line : lines) {
+        width = std::max(width, displayWidth(line.first));
     }
     return {width, static_cast<int>(lines.size())};
 }
@@ -46,19 +66,19 @@ CellSize measureShortcutButton(const INUIAddVoiceShortcutButton& button, int /*m
 // The phrase in bold and the tint, the command under it as it is typed.
 void drawShortcutButton(ViewRenderer& renderer, INUIAddVoiceShortcutButton& button,
                         const Rect& area) {
-    const std::vector<std::string> lines = shortcutLines(button);
+    const auto lines = wrappedLines(button, area.width);
     const TerminalTheme& theme = renderer.theme();
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const int y = area.y + static_cast<int>(index);
         if (y >= area.bottom()) {
             break;
         }
+        const auto& [text, phrase] = lines[index];
         const Rect line{area.x, y, area.width, 1};
         const Style style =
-            index == 0 ? theme.tinted(button.effectiveTintColor(), kAttrBold) : theme.text();
-        renderer.grid().drawTextFitted(
-            alignedX(NSTextAlignmentCenter, line, displayWidth(lines[index])), y, lines[index],
-            style, area.width);
+            phrase ? theme.tinted(button.effectiveTintColor(), kAttrBold) : theme.text();
+        renderer.grid().drawTextFitted(alignedX(NSTextAlignmentCenter, line, displayWidth(text)), y,
+                                       text, style, area.width);
     }
 }
 

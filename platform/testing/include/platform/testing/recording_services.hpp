@@ -51,7 +51,7 @@ public:
 class RecordingFileSaving : public FileSavingService {
 public:
     std::string suggestedPath(const std::string& fileName) override;
-    FileSaving saveText(const std::string& text, const std::string& path, bool replace) override;
+    FileSavingStart startSaving(const std::string& path, bool replace) override;
 
     // The folder paths are suggested in.
     std::string folder = "/home/user/Documents";
@@ -61,6 +61,9 @@ public:
     std::set<std::string> symbolicLinks;
     // Every save asked for, in order: the path and whether it was to replace.
     std::vector<std::pair<std::string, bool>> requests;
+    // Saves begun and dropped unfinished, and the parts handed to the last one begun.
+    int abandoned = 0;
+    std::size_t appends = 0;
 };
 
 class RecordingDisplaySleep : public DisplaySleepService {

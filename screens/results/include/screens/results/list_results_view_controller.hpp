@@ -35,6 +35,9 @@ public:
 
     // Without inputs, the alert shows at once instead of the share sheet.
     void share() override;
+    // Every prime, made a block at a time as the share sheet reads it: the list may hold tens
+    // of millions.
+    std::shared_ptr<const TextSource> shareTextSource() override;
 
 protected:
     UIColor themeColor() const override;

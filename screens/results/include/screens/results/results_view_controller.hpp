@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ns_object.hpp"
+#include "platform/text_source.hpp"
 #include "platform/ui_alert_controller.hpp"
 #include "platform/ui_bar_button_item.hpp"
 #include "platform/ui_color.hpp"
@@ -35,6 +36,10 @@ public:
     virtual void share();
     virtual void donePressed(const TargetAction::Sender& sender);
 
+    // The shared text as the share sheet reads it: shareText whole, unless a screen with a
+    // long answer makes it on demand.
+    virtual std::shared_ptr<const TextSource> shareTextSource();
+
 protected:
     using UIViewController::UIViewController;
 
@@ -60,9 +65,11 @@ protected:
     void makeToolbarTransparent();
     // The sentence, two line feeds and the application's store page address.
     std::string shareText() const;
+    // What follows every sentence: two line feeds and the store page address.
+    static std::string shareTail();
     // The share sheet for the text, anchored at the share item, reporting a failed share with
     // the "Unknown error" alert.
-    void presentShareSheet(const std::string& text);
+    void presentShareSheet(std::shared_ptr<const TextSource> text);
     // The "Unknown error" alert over this screen on a later turn of the main queue: built now
     // and laid out before it is presented.
     void enqueueUnknownErrorAlert();
