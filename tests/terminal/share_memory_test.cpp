@@ -47,6 +47,20 @@ void operator delete(void* block, std::size_t /*size*/) noexcept {
     operator delete(block);
 }
 
+// The library's temporary buffers (stable_sort) take the nothrow forms: they come from the same
+// functions as every other block, or a block would be freed by another allocator than made it.
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+    void* const block = std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr) {
+        counted(block);
+    }
+    return block;
+}
+
+void operator delete(void* block, const std::nothrow_t& /*tag*/) noexcept {
+    operator delete(block);
+}
+
 namespace quorvex {
 namespace {
 
