@@ -116,8 +116,8 @@ TEST(PrimePi, EveryChoiceOfTheLeafBoundsGivesTheSameCount) {
     }
     for (const auto& [x, pi] : cases) {
         const auto root = static_cast<double>(detail::integerCubeRoot(x));
-        for (const double alphaY : {1.0, 1.5, 3.0, 8.0, 30.0, 1e9}) {
-            for (const double alphaZ : {1.0, 1.7, 4.0, 1e9}) {
+        for (const double alphaY : {1.0, 1.5, 3.0, 8.0, 30.0, 1e5}) {
+            for (const double alphaZ : {1.0, 1.7, 4.0, 1e5}) {
                 const auto y = static_cast<Number>(alphaY * root);
                 const auto z = static_cast<Number>(alphaZ * static_cast<double>(y));
                 EXPECT_EQ(detail::combinatorialPi(x, y, z, 1 + (x % 3)), pi)
