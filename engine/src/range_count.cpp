@@ -40,6 +40,27 @@ std::optional<std::uint64_t> countThroughPi(std::uint64_t lower, std::uint64_t u
     return belowLower ? std::optional(*atOrBelowUpper - *belowLower) : std::nullopt;
 }
 
+// How a sieved count of [lower, upper] is cut: pieces as wide as the cost model finds cheap,
+// but no wider than keep their sieving primes within bucketBudget bytes.
+struct Pieces {
+    Pieces(std::uint64_t lower, std::uint64_t upper, double bucketBudget)
+        : plan(planFor(lower, upper, bucketBudget)),
+          width(std::min({widestKeptWidth(upper, bucketBudget),
+                          plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(),
+                                          ~std::uint64_t{0}),
+                          upper - lower + 1})) {}
+
+    // The plan of the piece at the top, whose sieving primes are the most.
+    static SievePlan planFor(std::uint64_t lower, std::uint64_t upper, double bucketBudget) {
+        const std::uint64_t widest = widestKeptWidth(upper, bucketBudget);
+        return SievePlan(upper - lower < widest ? lower : upper - (widest - 1), upper,
+                         bucketBudget);
+    }
+
+    SievePlan plan;
+    std::uint64_t width;
+};
+
 } // namespace
 
 bool countsThroughPi(std::uint64_t lower, std::uint64_t upper) noexcept {
@@ -71,16 +92,18 @@ std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper
         return belowWheel;
     }
     lower = std::max<std::uint64_t>(lower, 7);
-    // One budget for the buckets of all threads, so that more threads never take more memory
-    // than their segments; a range too wide for its share is cut into pieces that fit it.
+    // The buckets of all threads together take no more than one thread's for its widest
+    // piece, so that more threads never take more memory than their segments: each thread
+    // sieves narrower pieces instead.
     const unsigned useful = usefulThreads(threads);
-    const double budget = tuning::kMaxBucketBytes / useful;
-    const std::uint64_t widest = widestKeptWidth(upper, budget);
-    const std::uint64_t top = upper - lower < widest ? lower : upper - (widest - 1);
-    const SievePlan plan(top, upper, budget);
-    const std::uint64_t width =
-        std::min(widest, plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(),
-                                         ~std::uint64_t{0}));
+    const Pieces oneThread(lower, upper, tuning::kMaxBucketBytes);
+    const Pieces layout = useful == 1
+                              ? oneThread
+                              : Pieces(lower, upper,
+                                       std::max(tuning::kMinThreadBucketBytes,
+                                                keptBucketBytes(oneThread.width, upper) / useful));
+    const SievePlan& plan = layout.plan;
+    const std::uint64_t width = layout.width;
     const std::uint64_t pieces = (upper - lower) / width + 1;
     ProgressMeter meter(progress, static_cast<double>(upper - lower) + 1, true);
     ItemQueue queue(pieces);

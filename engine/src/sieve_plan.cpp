@@ -143,6 +143,10 @@ std::size_t SievePlan::segmentBytes() const noexcept {
     return streamed ? tuning::kStreamedSegmentBytes : std::size_t{1} << tuning::kSegmentShift;
 }
 
+double keptBucketBytes(std::uint64_t width, std::uint64_t upper) noexcept {
+    return bucketBytes(static_cast<double>(width), static_cast<double>(integerSquareRoot(upper)));
+}
+
 std::uint64_t widestKeptWidth(std::uint64_t upper, double bucketBudget) noexcept {
     const auto root = static_cast<double>(integerSquareRoot(upper));
     // The buckets grow with the width: halve the span of widths (in octaves) until it is tight.

@@ -47,4 +47,8 @@ struct SievePlan {
 // buckets; a wider one is cut into pieces of this width, each placing the primes anew.
 std::uint64_t widestKeptWidth(std::uint64_t upper, double bucketBudget) noexcept;
 
+// The bytes the buckets take at most for a range of `width` numbers ending at `upper` whose
+// sieving primes up to its root are kept.
+double keptBucketBytes(std::uint64_t width, std::uint64_t upper) noexcept;
+
 } // namespace quorvex::detail

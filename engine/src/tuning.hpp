@@ -90,6 +90,9 @@ inline constexpr double kScreenNanosPerPrime = 1;
 inline constexpr double kStreamedNanosPerHit = 15;
 inline constexpr double kBucketEntryBytes = 8;
 inline constexpr double kMaxBucketBytes = 512.0 * 1024 * 1024;
+// On several threads the buckets of a count share what one thread's would take, each
+// thread at least this many bytes (a few segments' worth), so low down pieces stay wide.
+inline constexpr double kMinThreadBucketBytes = 8.0 * 1024 * 1024;
 inline constexpr double kPrimeTestNanos = 700;
 inline constexpr double kCompositeTestNanos = 130;
 
