@@ -81,7 +81,7 @@ TEST(TableView, FillsOnlyTheRowsInViewAndScrollsToEitherEnd) {
     table.scrollToRowAtIndexPathAtScrollPositionAnimated(NSIndexPath{0, 0},
                                                          UITableViewScrollPositionBottom, true);
     ASSERT_NE(table.cellForRowAtIndexPath(NSIndexPath{0, 0}), nullptr);
-    EXPECT_EQ(table.scrollIndicatorFlashCount(), 1u);
+    EXPECT_EQ(harness.services().viewEffects->flashCount(table), 1u);
     ASSERT_EQ(table.scrollRequests().size(), 2u);
     EXPECT_EQ(table.scrollRequests()[1].position, UITableViewScrollPositionBottom);
     EXPECT_LE(screen->cellsAskedFor, 4 * kDefaultVisibleTableRows + 30);
@@ -117,6 +117,8 @@ TEST(TableView, TapSelectsAndTheEditMenuCopiesTheRow) {
     EXPECT_EQ(table.indexPathForSelectedRow(), (NSIndexPath{0, 3}));
     table.deselectRowAtIndexPathAnimated(NSIndexPath{0, 3}, true);
     EXPECT_FALSE(table.indexPathForSelectedRow());
+    EXPECT_EQ(harness.services().viewEffects->deselections,
+              (std::vector<RecordingViewEffects::Deselection>{{&table, {0, 3}, true}}));
     EXPECT_FALSE(harness.selectRow(table, 5));
 
     ASSERT_TRUE(harness.longPressRow(table, 3));

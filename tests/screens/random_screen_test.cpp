@@ -78,8 +78,9 @@ TEST_F(RandomScreenTest, AppearsInOrangeWithItsTitles) {
 TEST_F(RandomScreenTest, AdvertisesTheActivityOfTheVoiceShortcut) {
     const auto activity = random->view()->userActivity();
     ASSERT_TRUE(activity);
-    EXPECT_EQ(NSUserActivity::currentActivity(), activity);
-    EXPECT_EQ(activity->becomeCurrentCount(), 1U);
+    const auto& offered = harness.services().userActivities->madeCurrent;
+    ASSERT_EQ(offered.size(), 1U);
+    EXPECT_EQ(offered.front().lock(), activity);
     const std::string type = "example.quorvex.Quorvex.makeRandomShortcut";
     EXPECT_EQ(activity->activityType(), type);
     EXPECT_EQ(activity->title(), "Create Random Prime");
