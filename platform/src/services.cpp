@@ -56,6 +56,7 @@ class NoViewEffects : public ViewEffectsService {
 public:
     void scrollIndicatorsFlashed(const UITableView&) override {}
     void rowDeselected(const UITableView&, const NSIndexPath&, bool) override {}
+    void pickerRowSelected(const UIPickerView&, NSInteger, NSInteger, bool) override {}
 };
 
 PlatformServices withDefaults(PlatformServices services) {

@@ -283,7 +283,9 @@ TEST(PickerView, SelectsProgrammaticallyAndRefusesTheUserWhileDisabled) {
     EXPECT_EQ(picker->selectedRowInComponent(0), 0);
     picker->selectRowInComponentAnimated(2, 0, true);
     EXPECT_EQ(picker->selectedRowInComponent(0), 2);
-    EXPECT_TRUE(picker->lastSelectionAnimated());
+    using Selection = RecordingViewEffects::PickerSelection;
+    EXPECT_EQ(harness.services().viewEffects->pickerSelections,
+              (std::vector<Selection>{Selection{picker.get(), 2, 0, true}}));
     EXPECT_EQ(picker->titleForRowForComponent(2, 0), "3");
     EXPECT_TRUE(wheel->picked.empty()) << "the delegate hears only of the user's choices";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ns_object.hpp"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 namespace quorvex {
 
 class NSUserActivity;
+class UIPickerView;
 class UITableView;
 struct NSIndexPath;
 
@@ -139,6 +142,9 @@ public:
     // A row's selection was taken away, fading out when animated.
     virtual void rowDeselected(const UITableView& table, const NSIndexPath& indexPath,
                                bool animated) = 0;
+    // The application turned a wheel to a row, rolling there when animated.
+    virtual void pickerRowSelected(const UIPickerView& picker, NSInteger row, NSInteger component,
+                                   bool animated) = 0;
 };
 
 // The services in use. The toolkit reads them on the main thread at each use.

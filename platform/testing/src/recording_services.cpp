@@ -115,6 +115,11 @@ void RecordingViewEffects::rowDeselected(const UITableView& table, const NSIndex
     deselections.push_back({&table, indexPath, animated});
 }
 
+void RecordingViewEffects::pickerRowSelected(const UIPickerView& picker, NSInteger row,
+                                             NSInteger component, bool animated) {
+    pickerSelections.push_back({&picker, row, component, animated});
+}
+
 std::size_t RecordingViewEffects::flashCount(const UITableView& table) const {
     return static_cast<std::size_t>(std::count(flashes.begin(), flashes.end(), &table));
 }

@@ -93,6 +93,9 @@ public:
     void rowDeselected(const UITableView& table, const NSIndexPath& indexPath,
                        bool animated) override;
 
+    void pickerRowSelected(const UIPickerView& picker, NSInteger row, NSInteger component,
+                           bool animated) override;
+
     std::size_t flashCount(const UITableView& table) const;
 
     struct Deselection {
@@ -105,6 +108,15 @@ public:
     // followed: one may be gone.
     std::vector<const UITableView*> flashes;
     std::vector<Deselection> deselections;
+    struct PickerSelection {
+        const UIPickerView* picker;
+        NSInteger row;
+        NSInteger component;
+        bool animated;
+        friend bool operator==(const PickerSelection&, const PickerSelection&) = default;
+    };
+    // The application's own turns of wheels, in order (the user's go to the delegate).
+    std::vector<PickerSelection> pickerSelections;
 };
 
 struct RecordingServices {
