@@ -5,7 +5,7 @@
 #include "cli/shown_text.hpp"
 #include "engine/factorization.hpp"
 #include "entry/share_texts.hpp"
-#include "entry/terminal_text.hpp"
+#include "platform/terminal_text.hpp"
 
 #include <string>
 #include <vector>

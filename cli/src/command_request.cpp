@@ -3,7 +3,7 @@
 #include "cli/cli_tuning.hpp"
 #include "cli/command_entry.hpp"
 #include "cli/shown_text.hpp"
-#include "entry/terminal_text.hpp"
+#include "platform/terminal_text.hpp"
 #include "quorvex/version.hpp"
 
 #include <CLI/CLI.hpp>

@@ -1,7 +1,7 @@
 #include "cli/shown_text.hpp"
 
 #include "cli/cli_tuning.hpp"
-#include "entry/terminal_text.hpp"
+#include "platform/terminal_text.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The hard special leaves of the combinatorial count, by a segmented sieve of the odd
-// numbers up to x / y in which the primes are crossed off in order.
+// The hard leaves of the combinatorial count (D in Gourdon's form), by a segmented sieve of
+// the odd numbers below x / z in which the primes are crossed off in order.
 
 #include "count_sieve.hpp"
 #include "count_tables.hpp"
@@ -21,13 +21,15 @@ struct SegmentLeaves {
     std::vector<std::int64_t> signs; // signs[b]: the leaves of p_b, each with its sign
 };
 
-// The special leaves by a segmented sieve of the odd numbers of [1, x / y] in which the
-// primes are crossed off in order. Threads sieve the segments on their own, each counting
-// its leaves as if nothing lay below it; folding the segments in order then gives each leaf
-// of p_b what the first b - 1 primes left below its segment.
+// The hard leaves -mu(m) phi(x / (p_b m), b - 1) of the primes p_b up to xStar: m squarefree
+// with its prime factors above p_b and at most y, m <= z < p_b m, and x / (p_b m) >= p_b^2.
+// They lie below x / z, in a segmented sieve of the odd numbers in which the primes up to
+// xStar are crossed off in order. Threads sieve the segments on their own, each counting its
+// leaves as if nothing lay below it; folding the segments in order then gives each leaf of
+// p_b what the first b - 1 primes left below its segment.
 class SpecialLeaves {
 public:
-    SpecialLeaves(std::uint64_t x, std::uint64_t y, const LeafTables& tables);
+    SpecialLeaves(const CountBounds& bounds, const LeafTables& tables);
 
     std::uint64_t segmentCount() const noexcept { return segments_; }
 
@@ -51,9 +53,13 @@ public:
 private:
     void fold(const SegmentLeaves& found);
 
-    std::uint64_t x_;
-    std::uint64_t y_;
+    const CountBounds& bounds_;
     const LeafTables& tables_;
+    std::size_t piRootZ_;
+    std::size_t piXStar_;
+    // For each prime p_b up to xStar: x / p_b and x / p_b^3, the bound on m of a hard leaf.
+    std::vector<std::uint64_t> quotients_;
+    std::vector<std::uint64_t> cubeQuotients_;
     std::uint64_t limit_;
     std::size_t segmentBits_;
     std::uint64_t segments_;

@@ -1,13 +1,17 @@
 #pragma once
 
-// The tables every term of the combinatorial count shares: phi over the primorial of the
-// tiny primes, and the primes, pi and mu(m) * lpf(m) up to the leaves' bound y.
+// The bounds and tables every term of the combinatorial count shares: phi over the primorial
+// of the tiny primes, the primes with their dividers, pi, and mu, the least prime factor and
+// the largest one's bound for the numbers up to z.
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace quorvex::detail {
@@ -17,8 +21,8 @@ inline constexpr std::uint32_t kTinyPrimeCount = 6;
 inline constexpr std::array<std::uint32_t, kTinyPrimeCount> kTinyPrimes{2, 3, 5, 7, 11, 13};
 inline constexpr std::uint32_t kPrimorial = 2 * 3 * 5 * 7 * 11 * 13;
 inline constexpr std::uint32_t kPrimorialTotient = 1 * 2 * 4 * 6 * 10 * 12;
-// y at least 13^2 so that the special leaves start above the tiny primes.
-inline constexpr std::uint32_t kMinLeafBound = 17 * 17;
+// y at least 17^2 so that the leaves' primes start above the tiny primes.
+inline constexpr std::uint64_t kMinLeafBound = 17 * 17;
 
 // kTinyPhi[r]: how many of 0 .. r have no factor among the tiny primes.
 struct TinyPhiTable {
@@ -42,21 +46,27 @@ inline std::uint64_t tinyPhi(std::uint64_t v) {
     return v / kPrimorial * kPrimorialTotient + kTinyPhi.counts[v % kPrimorial];
 }
 
-// floor(cbrt(x)), exact for every 64-bit x.
+// floor(cbrt(x)) and floor(x^(1/4)), exact for every 64-bit x.
 std::uint64_t integerCubeRoot(std::uint64_t x);
+std::uint64_t integerFourthRoot(std::uint64_t x);
 
-// floor(n / d): a 32-bit division when n fits, several times faster than a 64-bit one.
-inline std::uint64_t quotient(std::uint64_t n, std::uint64_t d) {
-    if (n <= std::numeric_limits<std::uint32_t>::max()) {
-        return static_cast<std::uint32_t>(n) / static_cast<std::uint32_t>(d);
-    }
-    return n / d;
-}
+// The bounds of Gourdon's form of the count, pi(x) = A + C + D + Phi0 + Sigma + a - 1 - P2
+// with a = pi(y): the leaves' primes go up to y, the ordinary leaves up to z, and the primes
+// that have hard leaves (D) or leaves of the form C up to xStar. The hard leaves lie below
+// x / z; the other leaves' values below sqrt(x), looked up in a table of pi.
+struct CountBounds {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;        // x^(1/3) < y < sqrt(x), y >= kMinLeafBound
+    std::uint64_t z = 0;        // y <= z < sqrt(x)
+    std::uint64_t xStar = 0;    // max(x^(1/4), x / y^2), at most y and sqrt(x / y)
+    std::uint64_t cubeRoot = 0; // floor(x^(1/3))
+    std::uint64_t squareRoot = 0;
+    std::uint64_t primeLimit = 0; // the primes listed: max(y, sqrt(x / xStar))
+    std::uint64_t piLimit = 0;    // pi tabled up to max(z, primeLimit), to the end of its span
 
-// Leaves x / (p q) below this (p < q primes) are easy: phi of them follows from pi.
-inline std::uint64_t easyBound(std::uint64_t p, std::uint64_t y) {
-    return std::min(y + 1, p * p);
-}
+    // From the wished-for y and z, clamped to where the form holds.
+    CountBounds(std::uint64_t x, std::uint64_t y, std::uint64_t z);
+};
 
 // The pi table's span: 240 numbers, 64 of them coprime to 30.
 inline constexpr std::uint32_t kPiSpan = 240;
@@ -95,29 +105,41 @@ struct WheelMasks {
 };
 inline constexpr WheelMasks kWheelMasks;
 
-// pi(n) for n up to a limit in a sixteenth of a byte per number, so that the leaves' many
-// lookups stay in the cache: for each 240 numbers a word with a bit per number coprime to
-// 30 that is prime, and the count of the primes below them.
+// Visits the primes of [lower, upper] (upper below 2^32) in ascending order, a chunk of them
+// at a time, sieving as it goes so that memory stays small.
+void visitPrimes(std::uint64_t lower, std::uint64_t upper,
+                 const std::function<void(std::span<const std::uint32_t>)>& visit);
+
+// The primes of [first, last] (first a multiple of 240, last below 2^32) in a sixteenth of a
+// byte per number, so that the leaves' many lookups stay in the cache: for each 240 numbers a
+// word with a bit per number coprime to 30 that is prime, and the count of the primes of
+// [first, the span's start). table[n] is how many primes [first, n] holds; a table from 0 is
+// pi itself.
 class PiTable {
 public:
     PiTable() = default;
-    // From the primes of [2, limit]; other entries (the placeholder 0) are skipped.
-    PiTable(const std::vector<std::uint32_t>& primes, std::uint64_t limit);
+    PiTable(std::uint64_t first, std::uint64_t last);
+
+    std::uint64_t first() const noexcept { return first_; }
+    // The primes of [first, last].
+    std::uint64_t total() const noexcept { return total_; }
 
     std::uint64_t operator[](std::uint64_t n) const noexcept {
         if (n < kPiSpan) {
             return kSmallPi[n];
         }
-        const Entry& entry = entries_[n / kPiSpan];
-        return entry.count + static_cast<std::uint64_t>(
-                                 std::popcount(entry.bits & kWheelMasks.masks[n % kPiSpan]));
+        const Entry& entry = entries_[(n - first_) / kPiSpan];
+        return entry.count + static_cast<std::uint64_t>(std::popcount(
+                                 entry.bits & kWheelMasks.masks[(n - first_) % kPiSpan]));
     }
 
 private:
     struct Entry {
         std::uint64_t bits = 0;
-        std::uint64_t count = 0; // the primes below the span, 2, 3 and 5 among them
+        std::uint64_t count = 0;
     };
+    std::uint64_t first_ = 0;
+    std::uint64_t total_ = 0;
     std::vector<Entry> entries_;
 };
 
@@ -133,9 +155,12 @@ public:
     Divider() = default;
     explicit Divider(std::uint64_t d);
 
-    std::uint64_t divide(std::uint64_t n) const noexcept {
-        const auto t = static_cast<std::uint64_t>((static_cast<Wide>(n) * magic_) >> 64);
-        return (((n - t) >> 1) + t) >> shift_;
+    std::uint64_t divide(std::uint64_t n) const noexcept { return divide(n, magic_, shift_); }
+    std::uint64_t magic() const noexcept { return magic_; }
+
+    static std::uint64_t divide(std::uint64_t n, std::uint64_t magic, unsigned shift) noexcept {
+        const auto t = static_cast<std::uint64_t>((static_cast<Wide>(n) * magic) >> 64);
+        return (((n - t) >> 1) + t) >> shift;
     }
 
 private:
@@ -143,17 +168,66 @@ private:
     unsigned shift_ = 0;
 };
 
-// The primes up to y (primes[0] is a placeholder so that primes[b] is the b-th prime), pi(n)
-// for every n <= y and, for every m <= y, mu(m) * lpf(m): 0 when m has a square factor,
-// +max for m = 1.
+// The numbers coprime to 2310 = 2 * 3 * 5 * 7 * 11, 480 in each 2310.
+struct CoprimeWheel {
+    static constexpr std::uint32_t kModulus = 2310;
+    static constexpr std::uint32_t kCoprimes = 480;
+    std::array<std::uint16_t, kCoprimes> residues{};
+    std::array<std::uint16_t, kModulus + 1> below{}; // below[r]: coprimes in [0, r)
+    constexpr CoprimeWheel() {
+        std::uint16_t count = 0;
+        for (std::uint32_t r = 0; r < kModulus; ++r) {
+            below[r] = count;
+            if (r % 2 != 0 && r % 3 != 0 && r % 5 != 0 && r % 7 != 0 && r % 11 != 0) {
+                residues[count++] = static_cast<std::uint16_t>(r);
+            }
+        }
+        below[kModulus] = count;
+    }
+};
+inline constexpr CoprimeWheel kCoprimeWheel;
+
+// For the numbers m <= z coprime to 2310 (the others have a factor among the tiny primes), in
+// two bytes each: whether m can stand in a leaf p m, that is m squarefree with every prime
+// factor at most y, with its least prime factor and mu(m). The entry is 0 where m cannot, the
+// largest value for a prime, and else lpf(m) for mu(m) = -1 and lpf(m) - 1 for mu(m) = 1: so
+// m stands in a leaf of the prime p exactly when p < entry, and the entry's parity gives mu.
+// The least prime factor of a composite m <= z < 2^32 fits, being below 2^16.
+class FactorTable {
+public:
+    static constexpr std::uint32_t kModulus = CoprimeWheel::kModulus;
+    static constexpr std::uint32_t kCoprimes = CoprimeWheel::kCoprimes;
+
+    FactorTable() = default;
+    FactorTable(std::uint64_t y, std::uint64_t z);
+
+    // How many numbers of [1, n] are coprime to 2310: the index of the first one above n.
+    static std::uint64_t indexAbove(std::uint64_t n) noexcept {
+        return n / kModulus * kCoprimes + kCoprimeWheel.below[n % kModulus + 1];
+    }
+    static std::uint64_t number(std::uint64_t index) noexcept {
+        return index / kCoprimes * kModulus + kCoprimeWheel.residues[index % kCoprimes];
+    }
+    std::uint32_t entry(std::uint64_t index) const noexcept { return entries_[index]; }
+
+private:
+    std::vector<std::uint16_t> entries_;
+};
+
+// The primes up to bounds.primeLimit (primes[0] is a placeholder so that primes[b] is the
+// b-th prime) with their dividers, pi up to bounds.piLimit, and the factor table up to z.
 struct LeafTables {
     std::vector<std::uint32_t> primes;
-    std::vector<std::int32_t> signedLpf;
+    std::vector<std::uint64_t> magics; // the dividers' multipliers, for b >= 2
     PiTable pi;
-    // dividers[b] divides by primes[b] for b >= 2.
-    std::vector<Divider> dividers;
+    FactorTable factors;
 
-    explicit LeafTables(std::uint32_t y);
+    explicit LeafTables(const CountBounds& bounds);
+
+    // floor(n / primes[b]) for b >= 2.
+    std::uint64_t divide(std::uint64_t n, std::size_t b) const noexcept {
+        return Divider::divide(n, magics[b], static_cast<unsigned>(std::bit_width(primes[b]) - 1));
+    }
 };
 
 } // namespace quorvex::detail

@@ -4,6 +4,7 @@
 #include "count_hard_leaves.hpp"
 #include "count_ordinary_leaves.hpp"
 #include "count_p2.hpp"
+#include "count_sigma.hpp"
 #include "count_tables.hpp"
 #include "probable_prime.hpp"
 #include "progress_meter.hpp"
@@ -55,20 +56,19 @@ private:
 };
 
 // pi(x) by the combinatorial method on `threads` threads; none once `stop` is requested.
-std::optional<std::uint64_t> combinatorialPi(std::uint64_t x, unsigned threads,
+std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned threads,
                                              std::stop_token stop, ProgressMeter* meter,
                                              double share) {
-    const std::uint64_t y = std::clamp(
-        static_cast<std::uint64_t>(leafAlpha(x) * static_cast<double>(integerCubeRoot(x))),
-        std::uint64_t{kMinLeafBound}, integerSquareRoot(x));
-    const LeafTables tables(static_cast<std::uint32_t>(y));
-    const std::uint64_t piY = tables.primes.size() - 1;
-    PartialSieveP2 p2(x, y, piY);
-    EasyLeaves easy(x, y, tables);
-    SpecialLeaves special(x, y, tables);
+    const LeafTables tables(bounds);
+    const std::uint64_t piY = tables.pi[bounds.y];
+    PartialSieveP2 p2(bounds.x, bounds.y, piY);
+    EasyLeaves easy(bounds, tables);
+    OrdinaryLeaves ordinary(bounds, tables);
+    SpecialLeaves special(bounds, tables);
     // The largest items first and the many small ones last, so that the threads end together.
     const std::uint64_t easyFrom = p2.pieceCount();
-    const std::uint64_t specialFrom = easyFrom + easy.batchCount();
+    const std::uint64_t ordinaryFrom = easyFrom + easy.itemCount();
+    const std::uint64_t specialFrom = ordinaryFrom + ordinary.itemCount();
     const std::uint64_t items = specialFrom + special.segmentCount();
     const ItemShares shares(meter, share, items);
     ItemQueue queue(items);
@@ -78,8 +78,10 @@ std::optional<std::uint64_t> combinatorialPi(std::uint64_t x, unsigned threads,
         queue.drain(pool, [&](std::uint64_t k) {
             if (k < easyFrom) {
                 p2.sievePiece(k);
+            } else if (k < ordinaryFrom) {
+                easy.sumItem(k - easyFrom);
             } else if (k < specialFrom) {
-                easy.sumBatch(k - easyFrom);
+                ordinary.sumItem(k - ordinaryFrom);
             } else {
                 if (!scratch) {
                     scratch.emplace(special);
@@ -92,10 +94,17 @@ std::optional<std::uint64_t> combinatorialPi(std::uint64_t x, unsigned threads,
     if (pool.stopped()) {
         return std::nullopt;
     }
-    // Parts of phi(x, a) may pass 2^63 near the top, or wrap around 2^64 on the way, but
-    // pi(x) fits: unsigned sums, exact modulo 2^64, give it exactly.
-    const std::uint64_t phi = ordinaryLeaves(x, y, tables) + special.sum() + easy.sum();
-    return phi + piY - 1 - p2.sum();
+    // Parts of the sum may pass 2^63 near the top, or wrap around 2^64 on the way, but pi(x)
+    // fits: unsigned sums, exact modulo 2^64, give it exactly.
+    return easy.sum() + special.sum() + ordinary.sum() + sigmaTerms(bounds, tables) + piY - 1 -
+           p2.sum();
+}
+
+// The bounds of the count for x, from alpha.
+CountBounds boundsFor(std::uint64_t x) {
+    const auto y =
+        static_cast<std::uint64_t>(leafAlpha(x) * static_cast<double>(integerCubeRoot(x)));
+    return {x, y, static_cast<std::uint64_t>(tuning::kLeafAlphaZ * static_cast<double>(y))};
 }
 
 } // namespace
@@ -118,10 +127,14 @@ std::uint64_t sievePrimeCount(std::uint64_t lower, std::uint64_t upper) {
     return total;
 }
 
+std::uint64_t combinatorialPi(std::uint64_t x, std::uint64_t y, std::uint64_t z, unsigned threads) {
+    return combinatorialPi(CountBounds(x, y, z), threads, {}, nullptr, 0).value();
+}
+
 std::optional<std::uint64_t> primePi(std::uint64_t x, unsigned threads, std::stop_token stop,
                                      ProgressMeter* meter, double share) {
     if (x >= tuning::kCombinatorialFrom) {
-        return combinatorialPi(x, threads, std::move(stop), meter, share);
+        return combinatorialPi(boundsFor(x), threads, std::move(stop), meter, share);
     }
     const std::uint64_t count = sievePrimeCount(2, x);
     if (meter != nullptr) {

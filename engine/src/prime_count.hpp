@@ -1,7 +1,7 @@
 #pragma once
 
 // Counting primes without listing them: a sieve for narrow ranges and the combinatorial
-// method of Lagarias, Miller and Odlyzko for pi(x).
+// method for pi(x), in Gourdon's form.
 
 #include <cstdint>
 #include <optional>
@@ -21,5 +21,10 @@ std::uint64_t sievePrimeCount(std::uint64_t lower, std::uint64_t upper);
 // `share` (below 2^53) is given exactly, so the meter can reach its end.
 std::optional<std::uint64_t> primePi(std::uint64_t x, unsigned threads, std::stop_token stop = {},
                                      ProgressMeter* meter = nullptr, double share = 0);
+
+// pi(x) by the combinatorial method with the leaves' bounds y and z as given (clamped to where
+// the method holds), for x from kMinCombinatorialX up: every choice gives the same count.
+inline constexpr std::uint64_t kMinCombinatorialX = 100'000;
+std::uint64_t combinatorialPi(std::uint64_t x, std::uint64_t y, std::uint64_t z, unsigned threads);
 
 } // namespace quorvex::detail

@@ -90,7 +90,18 @@ inline constexpr double kScreenNanosPerPrime = 1;
 inline constexpr double kStreamedNanosPerHit = 15;
 inline constexpr double kBucketEntryBytes = 8;
 inline constexpr double kMaxBucketBytes = 512.0 * 1024 * 1024;
+// On several threads the buckets of a count share what one thread's would take, each
+// thread at least this many bytes (a few segments' worth), so low down pieces stay wide.
+inline constexpr double kMinThreadBucketBytes = 8.0 * 1024 * 1024;
 inline constexpr double kPrimeTestNanos = 700;
+// A sieved count's pieces on several threads: a number costs kSegmentNanosPerNumber and
+// kCrossNanosPerHit for each of its multiples crossed off, and each piece starts by reading
+// every sieving prime and placing those with a multiple in it, kStartNanosPerPrime each
+// (measured: 0.4 ns a number at 10^16, 0.5 at 2^64; 3 ns a prime). That tells how many
+// threads and pieces pay for the start of each piece.
+inline constexpr double kSegmentNanosPerNumber = 0.05;
+inline constexpr double kCrossNanosPerHit = 1;
+inline constexpr double kStartNanosPerPrime = 3;
 inline constexpr double kCompositeTestNanos = 130;
 
 // Counting: ranges at least kCombinatorialWidthFactor * upper^(2/3) wide are counted as
@@ -99,25 +110,29 @@ inline constexpr double kCompositeTestNanos = 130;
 inline constexpr std::uint64_t kCombinatorialFrom = 10'000'000;
 // Measured: pi(x) costs about as much as sieving 5 * x^(2/3) numbers, and a range needs two.
 inline constexpr double kCombinatorialWidthFactor = 8.0;
-// The leaves' bound y = alpha * x^(1/3): a larger y moves work from the sieve of [1, x / y]
-// (the hard leaves and P2) to the easy leaves, whose number grows faster with y. alpha is
-// kLeafAlphaLow up to 10^kLeafAlphaFrom, then grows by kLeafAlphaPerDecade for each power of
-// ten up to kLeafAlphaHigh, which also bounds the tables of y (8 bytes and more a number).
-// Measured: 4 is best at 10^13 (6 is 13 % slower), 6 to 8 a tenth faster than 4 at 10^15
-// and 9 a seventh faster at 10^16.
+// The leaves' bounds y = alphaY * x^(1/3) and z = alphaZ * y: a larger y moves work from
+// P2's sieve up to x / y to the easy leaves, a larger z from the hard leaves' sieve up to
+// x / z to the ordinary and easy leaves. alphaY is kLeafAlphaLow up to 10^kLeafAlphaFrom,
+// then grows by kLeafAlphaPerDecade for each power of ten up to kLeafAlphaHigh.
 inline constexpr double kLeafAlphaLow = 4.0;
-inline constexpr double kLeafAlphaFrom = 14.0;
-inline constexpr double kLeafAlphaPerDecade = 2.0;
-inline constexpr double kLeafAlphaHigh = 8.0;
-// The segment of the odd numbers that phi is counted in: sqrt(x / y) bits within these.
+inline constexpr double kLeafAlphaFrom = 12.0;
+inline constexpr double kLeafAlphaPerDecade = 1.5;
+inline constexpr double kLeafAlphaHigh = 20.0;
+inline constexpr double kLeafAlphaZ = 2.0;
+// The segment of the odd numbers that phi is counted in: sqrt(x / z) bits within these.
 inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
 inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;
 // P2's quotients are cut into at least kP2MinPieces pieces, where each still spans
 // kP2MinPieceWidth numbers, so that threads share even a small count.
 inline constexpr std::uint64_t kP2MinPieces = 16;
 inline constexpr std::uint64_t kP2MinPieceWidth = std::uint64_t{1} << 16;
-// The easy leaves are summed in batches of this many primes, which threads take in turn.
-inline constexpr std::uint64_t kEasyLeafBatch = 64;
+// The easy leaves are summed in batches of this many primes, which threads take in turn;
+// those whose values lie above the pi table in windows of this many numbers (a multiple of
+// 240), each sieved by the thread that takes it.
+inline constexpr std::uint64_t kEasyLeafBatch = 16;
+inline constexpr std::uint64_t kEasyLeafWindow = std::uint64_t{240} << 15;
+// The ordinary leaves of the primes above sqrt(z), one each, in batches of this many.
+inline constexpr std::uint64_t kOrdinaryLeafBatch = 4096;
 // Primes walked from the top down are sieved in chunks of this many numbers.
 inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 22;
 

@@ -47,6 +47,18 @@ public:
     void setSleepInhibited(bool) override {}
 };
 
+class NoActivityOffers : public UserActivityService {
+public:
+    void activityBecameCurrent(const std::shared_ptr<NSUserActivity>&) override {}
+};
+
+class NoViewEffects : public ViewEffectsService {
+public:
+    void scrollIndicatorsFlashed(const UITableView&) override {}
+    void rowDeselected(const UITableView&, const NSIndexPath&, bool) override {}
+    void pickerRowSelected(const UIPickerView&, NSInteger, NSInteger, bool) override {}
+};
+
 PlatformServices withDefaults(PlatformServices services) {
     if (!services.pasteboard) {
         services.pasteboard = std::make_shared<MemoryPasteboard>();
@@ -62,6 +74,12 @@ PlatformServices withDefaults(PlatformServices services) {
     }
     if (!services.displaySleep) {
         services.displaySleep = std::make_shared<NoDisplayControl>();
+    }
+    if (!services.userActivities) {
+        services.userActivities = std::make_shared<NoActivityOffers>();
+    }
+    if (!services.viewEffects) {
+        services.viewEffects = std::make_shared<NoViewEffects>();
     }
     return services;
 }

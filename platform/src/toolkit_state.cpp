@@ -11,7 +11,6 @@ void resetToolkitState() {
     resetNotificationCenter();
     resetApplication();
     resetVoiceShortcuts();
-    resetCurrentUserActivity();
     UIView::setAnimationsEnabled(true);
     NSProcessInfo::processInfo().setArguments({});
     NSBundle::mainBundle().setInfoDictionary({});

@@ -7,7 +7,6 @@ void resetAppearanceProxies();
 void resetNotificationCenter();
 void resetApplication();
 void resetVoiceShortcuts();
-void resetCurrentUserActivity();
 
 // All of the above, the animation switch, the launch arguments and the information dictionary.
 void resetToolkitState();

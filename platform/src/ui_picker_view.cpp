@@ -1,5 +1,7 @@
 #include "platform/ui_picker_view.hpp"
 
+#include "platform/services.hpp"
+
 #include <algorithm>
 
 namespace quorvex {
@@ -27,7 +29,8 @@ std::optional<std::string> UIPickerView::titleForRowForComponent(NSInteger row,
 void UIPickerView::selectRowInComponentAnimated(NSInteger row, NSInteger component, bool animated) {
     const NSInteger rows = numberOfRowsInComponent(component);
     selected_[component] = rows > 0 ? std::clamp<NSInteger>(row, 0, rows - 1) : row;
-    lastAnimated_ = animated;
+    platformServices().viewEffects->pickerRowSelected(*this, selected_[component], component,
+                                                      animated);
 }
 
 NSInteger UIPickerView::selectedRowInComponent(NSInteger component) const {

@@ -1,5 +1,6 @@
 #include "platform/ui_table_view.hpp"
 
+#include "platform/services.hpp"
 #include "platform/ui_menu.hpp"
 #include "platform/ui_window.hpp"
 
@@ -179,11 +180,15 @@ void UITableView::scrollToRowAtIndexPathAtScrollPositionAnimated(const NSIndexPa
     }
 }
 
+void UITableView::flashScrollIndicators() {
+    platformServices().viewEffects->scrollIndicatorsFlashed(*this);
+}
+
 void UITableView::deselectRowAtIndexPathAnimated(const NSIndexPath& indexPath, bool animated) {
     if (selected_ == indexPath) {
         selected_.reset();
     }
-    lastDeselectAnimated_ = animated;
+    platformServices().viewEffects->rowDeselected(*this, indexPath, animated);
 }
 
 bool UITableView::userTapRowAtIndexPath(const NSIndexPath& indexPath) {

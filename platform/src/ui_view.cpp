@@ -27,11 +27,14 @@ std::weak_ptr<UIView> weakView(UIView& view) {
 // view it is) is among the view's ancestors.
 bool isContainedIn(const UIView& view, std::type_index container) {
     for (auto ancestor = view.superview(); ancestor; ancestor = ancestor->superview()) {
-        if (std::type_index(typeid(*ancestor)) == container) {
+        // typeid evaluates a polymorphic operand, so it gets plain references, not calls.
+        const UIView& node = *ancestor;
+        if (std::type_index(typeid(node)) == container) {
             return true;
         }
-        if (const auto owner = ancestor->viewController();
-            owner && std::type_index(typeid(*owner)) == container) {
+        const auto owner = node.viewController();
+        if (const UIViewController* screen = owner.get();
+            screen != nullptr && std::type_index(typeid(*screen)) == container) {
             return true;
         }
     }

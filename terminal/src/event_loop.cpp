@@ -35,7 +35,7 @@ bool inputWaiting(int fd) {
 } // namespace
 
 EventLoop::EventLoop(TerminalSession& session, const TerminalTheme& theme, InteractionState& state)
-    : session_(session), theme_(theme), state_(state), input_(state), composer_(theme, state),
+    : session_(session), state_(state), input_(state), composer_(theme, state),
       started_(std::chrono::steady_clock::now()) {}
 
 void EventLoop::settleMainQueue() {

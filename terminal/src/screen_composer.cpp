@@ -1,6 +1,6 @@
 #include "terminal/screen_composer.hpp"
 
-#include "entry/terminal_text.hpp"
+#include "platform/terminal_text.hpp"
 #include "platform/ui_navigation_controller.hpp"
 #include "terminal/bar_items.hpp"
 #include "terminal/sheet_kind.hpp"

@@ -1,6 +1,6 @@
 #include "terminal/terminal_check.hpp"
 
-#include "entry/terminal_text.hpp"
+#include "platform/terminal_text.hpp"
 
 #include <curses.h>
 #include <term.h>

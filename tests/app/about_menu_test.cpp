@@ -229,7 +229,7 @@ TEST_F(AboutMenuTest, AddToSiriTwiceHoldsTwoPairsOfButtonsWithTheirConstraints) 
         ASSERT_TRUE(shortcut->shortcut());
         EXPECT_EQ(shortcut->shortcut()->userActivity()->activityType(),
                   randomShortcutActivityType());
-        EXPECT_EQ(menu->view()->userActivity(), NSUserActivity::currentActivity());
+        EXPECT_EQ(menu->view()->userActivity(), harness.services().userActivities->current());
         EXPECT_FALSE(shortcut->translatesAutoresizingMaskIntoConstraints());
         EXPECT_FALSE(done->translatesAutoresizingMaskIntoConstraints());
         EXPECT_EQ(done->configuration()->style, UIButtonConfigurationStyle::filled);

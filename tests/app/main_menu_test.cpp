@@ -51,7 +51,7 @@ TEST_F(LaunchedAppTest, AboutButtonShowsItsSymbolAndTheTableFlashes) {
     EXPECT_EQ(navigation->navigationBar()->topItem()->rightBarButtonItem(), about);
     ASSERT_TRUE(about->image());
     EXPECT_EQ(about->image()->symbolName(), "ellipsis.circle");
-    EXPECT_GE(table->scrollIndicatorFlashCount(), 1U);
+    EXPECT_GE(harness.services().viewEffects->flashCount(*table), 1U);
     EXPECT_EQ(menu->menuCell, "MenuCell");
     EXPECT_EQ(menu->myThemeColor, UIColor::systemBlueColor());
     ASSERT_TRUE(menu->addToSiriController);
@@ -73,7 +73,10 @@ TEST_P(FeatureRowTest, PushesTheFeatureScreenAndDeselects) {
     EXPECT_TRUE(GetParam().isFeatureScreen(*navigation->topViewController()));
     EXPECT_EQ(navigation->lastTransitionAnimated(), true);
     EXPECT_FALSE(table->indexPathForSelectedRow());
-    EXPECT_EQ(table->lastDeselectionAnimated(), true);
+    const auto& deselections = harness.services().viewEffects->deselections;
+    ASSERT_FALSE(deselections.empty());
+    EXPECT_EQ(deselections.back(),
+              (RecordingViewEffects::Deselection{table.get(), {0, GetParam().row}, true}));
 }
 
 template <class Screen>

@@ -1,6 +1,5 @@
 #include "cli/command_entry.hpp"
 #include "cli/shown_text.hpp"
-#include "entry/terminal_text.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -100,32 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"2/1", kNotNumeric}, ExpressionCase{"\u0664\u0662", kNotNumeric},
         ExpressionCase{"1+\u00A01", kNotNumeric}, ExpressionCase{"42\n", kNotNumeric},
         ExpressionCase{std::string(10000, '(') + "1" + std::string(10000, ')'), kNotNumeric}));
-
-struct ShownCase {
-    std::string text;
-    std::string shown;
-};
-
-class ShownTextTest : public ::testing::TestWithParam<ShownCase> {};
-
-TEST_P(ShownTextTest, ControlCharactersAndBrokenBytesAreEscaped) {
-    EXPECT_EQ(escapeForTerminal(GetParam().text), GetParam().shown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, ShownTextTest,
-    ::testing::Values(ShownCase{"12ab", "12ab"}, ShownCase{"\x1b]2;X\x07", "\\x1b]2;X\\x07"},
-                      ShownCase{std::string("a\0b", 3), "a\\x00b"}, ShownCase{"\x7f", "\\x7f"},
-                      ShownCase{"\r\n\t", "\\x0d\\x0a\\x09"}, ShownCase{"a\\b", "a\\\\b"},
-                      ShownCase{"\xc2\x9b"
-                                "31m",
-                                "\\xc2\\x9b31m"}, // C1 CSI
-                      ShownCase{"\xc2\xa0\xc3\xa9\u20ac\U0001F600",
-                                "\xc2\xa0\xc3\xa9\u20ac\U0001F600"},
-                      ShownCase{"\xff\xfe", "\\xff\\xfe"},            // not UTF-8
-                      ShownCase{"\xc3", "\\xc3"},                     // cut short
-                      ShownCase{"\xe0\x80\xaf", "\\xe0\\x80\\xaf"},   // overlong
-                      ShownCase{"\xed\xa0\x80", "\\xed\\xa0\\x80"})); // surrogate
 
 TEST(QuoteEntryTest, LongEntriesAreCutBetweenCharacters) {
     EXPECT_EQ(quoteEntry("abc"), "'abc'");

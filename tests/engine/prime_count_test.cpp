@@ -1,12 +1,18 @@
+#include "count_easy_leaves.hpp"
+#include "count_hard_leaves.hpp"
+#include "count_ordinary_leaves.hpp"
 #include "count_tables.hpp"
 #include "engine/prime_range.hpp"
 #include "prime_count.hpp"
 #include "range_count.hpp"
 #include "tuning.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 #include <stop_token>
 #include <thread>
@@ -14,6 +20,8 @@
 namespace quorvex {
 namespace {
 
+using detail::CountBounds;
+using detail::LeafTables;
 using detail::sievePrimeCount;
 
 // pi(x) where no stop can come, so there is always a count.
@@ -36,19 +44,21 @@ TEST_P(KnownPi, CombinatorialCountGivesTheKnownValueOnAnyNumberOfThreads) {
 
 INSTANTIATE_TEST_SUITE_P(
     PowersAndEdges, KnownPi,
-    testing::Values(PiCase{0, 0}, PiCase{1, 0}, PiCase{2, 1}, PiCase{10, 4}, PiCase{100, 25},
-                    PiCase{1'000'000, 78'498}, PiCase{10'000'000, 664'579},
-                    PiCase{100'000'000, 5'761'455}, PiCase{1'000'000'000, 50'847'534},
-                    PiCase{Number{1} << 32, 203'280'221}, PiCase{10'000'000'000ULL, 455'052'511},
-                    PiCase{100'000'000'000ULL, 4'118'054'813ULL},
-                    PiCase{1'000'000'000'000ULL, 37'607'912'018ULL},
-                    PiCase{Number{1} << 40, 41'203'088'796ULL},
-                    PiCase{10'000'000'000'000ULL, 346'065'536'839ULL},
-                    PiCase{Number{1} << 44, 597'116'381'732ULL},
-                    PiCase{100'000'000'000'000ULL, 3'204'941'750'802ULL},
-                    PiCase{Number{1} << 47, 4'461'632'979'717ULL}));
+    testing::Values(
+        PiCase{0, 0}, PiCase{1, 0}, PiCase{2, 1}, PiCase{10, 4}, PiCase{100, 25},
+        PiCase{1'000'000, 78'498}, PiCase{10'000'000, 664'579}, PiCase{Number{1} << 24, 1'077'871},
+        PiCase{Number{1} << 28, 14'630'843}, PiCase{100'000'000, 5'761'455},
+        PiCase{1'000'000'000, 50'847'534}, PiCase{Number{1} << 30, 54'400'028},
+        PiCase{Number{1} << 32, 203'280'221}, PiCase{10'000'000'000ULL, 455'052'511},
+        PiCase{Number{1} << 36, 2'874'398'515ULL}, PiCase{100'000'000'000ULL, 4'118'054'813ULL},
+        PiCase{Number{1} << 38, 10'866'266'172ULL}, PiCase{1'000'000'000'000ULL, 37'607'912'018ULL},
+        PiCase{Number{1} << 40, 41'203'088'796ULL}, PiCase{Number{1} << 42, 156'661'034'233ULL},
+        PiCase{10'000'000'000'000ULL, 346'065'536'839ULL},
+        PiCase{Number{1} << 44, 597'116'381'732ULL}, PiCase{Number{1} << 45, 1'166'746'786'182ULL},
+        PiCase{100'000'000'000'000ULL, 3'204'941'750'802ULL},
+        PiCase{Number{1} << 47, 4'461'632'979'717ULL}));
 
-// The highest known values take a few seconds each: one thread count, where alpha has grown.
+// The highest known values take a second or so each: one thread count, where alpha has grown.
 class HighKnownPi : public testing::TestWithParam<PiCase> {};
 
 TEST_P(HighKnownPi, CombinatorialCountGivesTheKnownValue) {
@@ -59,16 +69,19 @@ INSTANTIATE_TEST_SUITE_P(Highest, HighKnownPi,
                          testing::Values(PiCase{1'000'000'000'000'000ULL, 29'844'570'422'669ULL},
                                          PiCase{Number{1} << 50, 33'483'379'603'407ULL}));
 
-// The counter's pieces change at cubes, squares and the leaf bound; differences of pi
+// The counter's pieces change at cubes, squares and the leaf bounds; differences of pi
 // across such points and at random heights must match a sieve of the gap between them.
 TEST(PrimePi, DifferencesMatchTheSieveOfTheGap) {
     const std::pair<Number, Number> gaps[] = {
-        {9'999'000, 10'001'000},      // where the counter takes over
-        {999'999'999, 1'000'000'001}, // 1000^3
+        {9'999'000, 10'001'000},                                      // where the counter starts
+        {999'999'999, 1'000'000'001},                                 // 1000^3
+        {1'009ULL * 1'009 * 1'009 - 5, 1'009ULL * 1'009 * 1'009 + 5}, // a prime's cube
+        {10'007ULL * 10'007 * 10'007 - 5, 10'007ULL * 10'007 * 10'007 + 5},
         {1'000'003ULL * 1'000'003 - 5, 1'000'003ULL * 1'000'003 + 5}, // a prime's square
         {(Number{1} << 36) - 3'000'000, (Number{1} << 36) + 3'000'000},
         {123'456'789'012ULL, 123'466'789'012ULL},
-        {100'000'000'000'000ULL - 5'000, 100'000'000'000'000ULL + 5'000}}; // where alpha grows
+        {1'000'000'000'000ULL - 5'000, 1'000'000'000'000ULL + 5'000}, // where alpha grows
+        {100'000'000'000'000ULL - 5'000, 100'000'000'000'000ULL + 5'000}};
     for (const auto& [a, b] : gaps) {
         EXPECT_EQ(primePi(b) - primePi(a), sievePrimeCount(a + 1, b)) << a << ".." << b;
     }
@@ -82,35 +95,299 @@ TEST(PrimePi, DifferencesMatchTheSieveOfTheGap) {
     }
 }
 
-// Threads sieve the segments of [1, x / y] and the pieces of P2's quotients on their own;
-// the last segment may be full, hold a single number, or be the only one. Each x below puts
-// x / y next to the end of a segment (y = alpha x^(1/3)), and up to 16 threads share few items.
+// Every choice of the leaves' bounds y and z gives pi(x): the terms trade leaves between
+// them as y and z move, and x^(1/4) or x / y^2 bounds the primes of the hard leaves.
+TEST(PrimePi, EveryChoiceOfTheLeafBoundsGivesTheSameCount) {
+    const struct {
+        Number x;
+        std::uint64_t pi;
+    } cases[] = {{100'000, 9'592},
+                 {1'000'000, 78'498},
+                 {1'000'000'000, 50'847'534},
+                 {100'000'000'000ULL, 4'118'054'813ULL}};
+    std::mt19937_64 random(1618);
+    for (int i = 0; i < 24; ++i) {
+        const Number x = detail::kMinCombinatorialX + random() % 100'000'000;
+        const Number root = detail::integerCubeRoot(x);
+        const Number y = root + random() % (8 * root);
+        const Number z = y + random() % (4 * y);
+        ASSERT_EQ(detail::combinatorialPi(x, y, z, 1 + i % 4), sievePrimeCount(2, x))
+            << x << " with y " << y << ", z " << z;
+    }
+    for (const auto& [x, pi] : cases) {
+        const auto root = static_cast<double>(detail::integerCubeRoot(x));
+        for (const double alphaY : {1.0, 1.5, 3.0, 8.0, 30.0, 1e5}) {
+            for (const double alphaZ : {1.0, 1.7, 4.0, 1e5}) {
+                const auto y = static_cast<Number>(alphaY * root);
+                const auto z = static_cast<Number>(alphaZ * static_cast<double>(y));
+                EXPECT_EQ(detail::combinatorialPi(x, y, z, 1 + (x % 3)), pi)
+                    << x << " with y " << y << ", z " << z;
+            }
+        }
+    }
+}
+
+// The hard leaves' sieve runs over segments of [1, x / z]; the last one may be full, hold
+// a single number, or be the only one. Each x below puts x / z next to the end of a segment,
+// and up to 16 threads share few segments.
 TEST(PrimePi, SegmentEndsAndSpareThreadsChangeNothing) {
-    const auto leafBound = [](Number x) {
-        return static_cast<Number>(tuning::kLeafAlphaLow *
-                                   std::floor(std::cbrt(static_cast<double>(x))));
-    };
-    std::vector<Number> heights = {tuning::kCombinatorialFrom, tuning::kCombinatorialFrom + 1};
+    constexpr Number kZ = 2'000;
     for (const Number segments : {1, 2, 3}) {
         const Number end = segments * 2 * tuning::kPhiSegmentBitsMin;
         for (const Number limit : {end - 1, end, end + 1}) {
-            // x / y = limit, found by a few rounds of x = limit * y(x) from x^(2/3) = alpha limit.
-            auto x = static_cast<Number>(
-                std::pow(tuning::kLeafAlphaLow * static_cast<double>(limit), 1.5));
-            for (int round = 0; round < 4; ++round) {
-                x = limit * leafBound(x) + leafBound(x) / 2;
+            const Number x = limit * kZ + kZ / 2;
+            const CountBounds bounds(x, kZ / 2, kZ);
+            ASSERT_EQ(bounds.z, kZ);
+            ASSERT_EQ(x / bounds.z, limit);
+            const std::uint64_t expected = sievePrimeCount(2, x);
+            for (const unsigned threads : {1U, 2U, 3U, 16U}) {
+                EXPECT_EQ(detail::combinatorialPi(x, kZ / 2, kZ, threads), expected)
+                    << x << " on " << threads << " threads";
             }
-            ASSERT_EQ(x / leafBound(x), limit);
-            heights.push_back(x);
         }
     }
-    for (const Number x : heights) {
-        const std::uint64_t one = primePi(x, 1);
-        EXPECT_EQ(one - primePi(x - 5000, 1), sievePrimeCount(x - 4999, x)) << x;
-        for (const unsigned threads : {2U, 3U, 16U}) {
-            EXPECT_EQ(primePi(x, threads), one) << x << " on " << threads << " threads";
+}
+
+// Plain forms of the terms, straight from their definitions, for small x: a table of least
+// prime factors up to max(sqrt(x), x / z), and phi from a sieve crossed off prime by prime.
+class PlainTerms {
+public:
+    explicit PlainTerms(const CountBounds& bounds)
+        : bounds_(bounds), limit_(std::max(bounds.squareRoot, bounds.x / bounds.z) + 1),
+          lpf_(limit_ + 1, 0), pi_(limit_ + 1, 0) {
+        for (std::uint64_t n = 2; n <= limit_; ++n) {
+            if (lpf_[n] == 0) {
+                primes_.push_back(n);
+                for (std::uint64_t m = n; m <= limit_; m += n) {
+                    lpf_[m] = lpf_[m] == 0 ? n : lpf_[m];
+                }
+            }
+            pi_[n] = primes_.size();
         }
     }
+
+    // Phi0: mu(n) phi(x / n, 6) over the squarefree n <= z free of the primes up to 13 and of
+    // those above y.
+    std::uint64_t ordinary() const {
+        std::uint64_t sum = 0;
+        for (std::uint64_t n = 1; n <= bounds_.z; ++n) {
+            if (fits(n, 13)) {
+                sum += static_cast<std::uint64_t>(mu(n)) * phiOfTiny(bounds_.x / n);
+            }
+        }
+        return sum;
+    }
+
+    // A + C, the leaves whose phi is a count of primes.
+    std::uint64_t easy() const {
+        const std::uint64_t x = bounds_.x;
+        std::uint64_t sum = 0;
+        for (std::size_t b = 1; b <= primes_.size() && primes_[b - 1] <= bounds_.cubeRoot; ++b) {
+            const std::uint64_t p = primes_[b - 1];
+            if (p > bounds_.xStar) {
+                for (std::size_t l = b + 1; primes_[l - 1] * primes_[l - 1] <= x / p; ++l) {
+                    const std::uint64_t v = x / (p * primes_[l - 1]);
+                    sum += pi_[v] * (v < bounds_.y ? 2 : 1);
+                }
+            } else if (b > 6) {
+                for (std::uint64_t m = std::max(p, bounds_.z / p) + 1;
+                     m <= std::min(x / (p * p), bounds_.z); ++m) {
+                    if (fits(m, p) && m > x / (p * p * p)) {
+                        sum -= static_cast<std::uint64_t>(mu(m)) * (pi_[x / (p * m)] + 2 - b);
+                    }
+                }
+            }
+        }
+        return sum;
+    }
+
+    // D, the hard leaves, phi(v, b - 1) for v below x / z.
+    std::uint64_t hard() const {
+        const std::uint64_t x = bounds_.x;
+        const std::uint64_t top = x / bounds_.z;
+        std::vector<bool> crossed(top + 1, false);
+        std::vector<std::uint64_t> phi(top + 1, 0);
+        std::uint64_t sum = 0;
+        for (std::size_t b = 1; primes_[b - 1] <= bounds_.xStar; ++b) {
+            const std::uint64_t p = primes_[b - 1];
+            std::uint64_t running = 0;
+            for (std::uint64_t v = 1; v <= top; ++v) {
+                running += crossed[v] ? 0 : 1;
+                phi[v] = running; // phi(v, b - 1)
+            }
+            for (std::uint64_t m = std::max(p, bounds_.z / p) + 1;
+                 b > 6 && m <= std::min(x / (p * p * p), bounds_.z); ++m) {
+                if (fits(m, p)) {
+                    sum -= static_cast<std::uint64_t>(mu(m)) * phi[x / (p * m)];
+                }
+            }
+            for (std::uint64_t v = p; v <= top; v += p) {
+                crossed[v] = true;
+            }
+        }
+        return sum;
+    }
+
+private:
+    // m squarefree, its least prime factor above `above` and its largest at most y.
+    bool fits(std::uint64_t m, std::uint64_t above) const {
+        for (std::uint64_t n = m; n > 1; n /= lpf_[n]) {
+            if (lpf_[n] <= above || lpf_[n] > bounds_.y || (n / lpf_[n]) % lpf_[n] == 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+    int mu(std::uint64_t m) const {
+        int sign = 1;
+        for (std::uint64_t n = m; n > 1; n /= lpf_[n]) {
+            sign = -sign;
+        }
+        return sign;
+    }
+    // phi(v, 6) by inclusion and exclusion over the tiny primes.
+    static std::uint64_t phiOfTiny(std::uint64_t v) {
+        std::int64_t count = 0;
+        for (unsigned set = 0; set < 64; ++set) {
+            std::uint64_t product = 1;
+            for (unsigned i = 0; i < 6; ++i) {
+                product *= (set >> i & 1) != 0 ? detail::kTinyPrimes[i] : 1;
+            }
+            const auto part = static_cast<std::int64_t>(v / product);
+            count += std::popcount(set) % 2 == 0 ? part : -part;
+        }
+        return static_cast<std::uint64_t>(count);
+    }
+
+    CountBounds bounds_;
+    std::uint64_t limit_;
+    std::vector<std::uint64_t> lpf_;
+    std::vector<std::uint64_t> pi_;
+    std::vector<std::uint64_t> primes_;
+};
+
+// Each term against its plain form, at bounds where the terms hold few and many leaves, and
+// with windows of pi above the table both one and many.
+TEST(CountTerms, EachTermMatchesItsPlainForm) {
+    const struct {
+        Number x;
+        Number y;
+        Number z;
+    } cases[] = {{100'000, 46, 46},
+                 {1'000'000, 100, 300},
+                 {30'000'000, 330, 330},
+                 {30'000'000, 400, 1'700},
+                 {300'000'000, 2'000, 2'000},
+                 {300'000'000, 700, 1'500},
+                 {1'000'000'000, 4'000, 8'000},
+                 {1'000'000'000, 1'001, 1'001}};
+    std::vector<CountBounds> all;
+    for (const auto& [x, y, z] : cases) {
+        all.emplace_back(x, y, z);
+    }
+    std::mt19937_64 random(577);
+    for (int i = 0; i < 6; ++i) {
+        const Number x = detail::kMinCombinatorialX + random() % 300'000'000;
+        const Number root = detail::integerCubeRoot(x);
+        const Number y = root + random() % (6 * root);
+        all.emplace_back(x, y, y + random() % (3 * y));
+    }
+    for (const CountBounds& bounds : all) {
+        const Number x = bounds.x;
+        const LeafTables tables(bounds);
+        const PlainTerms plain(bounds);
+        const std::string where = std::to_string(x) + " with y " + std::to_string(bounds.y) +
+                                  ", z " + std::to_string(bounds.z);
+
+        detail::OrdinaryLeaves ordinary(bounds, tables);
+        for (std::uint64_t k = 0; k < ordinary.itemCount(); ++k) {
+            ordinary.sumItem(k);
+        }
+        EXPECT_EQ(ordinary.sum(), plain.ordinary()) << where;
+
+        for (const std::uint64_t window :
+             {std::uint64_t{240}, std::uint64_t{240 * 7}, tuning::kEasyLeafWindow}) {
+            detail::EasyLeaves easy(bounds, tables, window);
+            for (std::uint64_t k = 0; k < easy.itemCount(); ++k) {
+                easy.sumItem(k);
+            }
+            EXPECT_EQ(easy.sum(), plain.easy()) << where << ", windows of " << window;
+        }
+
+        detail::SpecialLeaves hard(bounds, tables);
+        detail::SpecialLeaves::Scratch scratch(hard);
+        for (std::uint64_t k = 0; k < hard.segmentCount(); ++k) {
+            hard.sieveSegment(hard.segmentCount() - 1 - k, scratch); // folded out of order
+        }
+        EXPECT_EQ(hard.sum(), plain.hard()) << where;
+    }
+}
+
+// The factor table gives mu, the least prime factor and the bound on the largest for every
+// number up to z coprime to 2310, and walks the wheel both ways.
+TEST(FactorTable, AgreesWithFactoringEveryNumber) {
+    constexpr std::uint64_t kY = 1'000;
+    constexpr std::uint64_t kZ = 30'000;
+    const detail::FactorTable table(kY, kZ);
+    for (std::uint64_t m = 1; m <= kZ; ++m) {
+        const std::uint64_t index = detail::FactorTable::indexAbove(m);
+        if (std::gcd(m, std::uint64_t{2310}) != 1) {
+            continue;
+        }
+        ASSERT_EQ(detail::FactorTable::number(index - 1), m);
+        std::vector<std::uint64_t> factors;
+        for (std::uint64_t n = m, d = 13; n > 1;) {
+            for (; n % d != 0; ++d) {
+            }
+            factors.push_back(d);
+            n /= d;
+        }
+        const bool squarefree = std::adjacent_find(factors.begin(), factors.end()) == factors.end();
+        const bool fits = m > 1 && squarefree && factors.back() <= kY;
+        const std::uint32_t entry = table.entry(index - 1);
+        if (!fits) {
+            EXPECT_EQ(entry, 0U) << m;
+        } else if (factors.size() == 1) {
+            EXPECT_EQ(entry, 0xFFFFU) << m;
+        } else {
+            EXPECT_EQ(entry, factors[0] - (factors.size() % 2 == 0 ? 1 : 0)) << m;
+        }
+    }
+}
+
+// pi tables from 0 and from a later span, across the chunks the primes are sieved in
+// (2^21 numbers from the first prime above 5).
+TEST(PiTable, CountsThePrimesFromItsFirstNumber) {
+    const detail::PiTable whole(0, 5'000'000);
+    const detail::PiTable part(240 * 9'000, 240 * 9'000 + 4'300'000);
+    EXPECT_EQ(whole.total(), 348'513U);
+    for (const Number n :
+         {Number{0}, Number{1}, Number{2}, Number{5}, Number{6}, Number{239}, Number{240},
+          Number{241}, Number{2'097'158}, Number{2'097'159}, Number{5'000'000}}) {
+        EXPECT_EQ(whole[n], n < 2 ? 0 : sievePrimeCount(2, n)) << n;
+    }
+    for (const Number n : {Number{240 * 9'000}, Number{240 * 9'000 + 1}, Number{4'257'151},
+                           Number{4'257'152}, Number{240 * 9'000 + 4'300'000}}) {
+        EXPECT_EQ(part[n], sievePrimeCount(240 * 9'000, n)) << n;
+    }
+    EXPECT_EQ(part.total(), sievePrimeCount(240 * 9'000, 240 * 9'000 + 4'300'000));
+}
+
+// The bounds at the top: y and z below sqrt(x), xStar at the fourth root, every limit of the
+// tables below 2^32.
+TEST(CountBounds, HoldAtTheTop) {
+    const CountBounds top(kHighestNumber, 50'000'000, 100'000'000);
+    EXPECT_EQ(top.cubeRoot, 2'642'245U);
+    EXPECT_EQ(top.squareRoot, 4'294'967'295U);
+    EXPECT_EQ(top.xStar, 65'535U);
+    EXPECT_EQ(top.primeLimit, 50'000'000U);
+    EXPECT_EQ(top.piLimit, 100'000'079U); // the end of its span of 240
+    const CountBounds clamped(kHighestNumber, 1, kHighestNumber);
+    EXPECT_EQ(clamped.y, 2'642'246U);
+    EXPECT_EQ(clamped.z, 4'294'967'294U);
+    // x / y^2 rounded up, above the fourth root.
+    const CountBounds low(Number{1} << 60, Number{1} << 21, Number{1} << 21);
+    EXPECT_EQ(low.xStar, Number{1} << 18);
 }
 
 // The leaves' bound comes from the integer cube root, which must stay exact where one more
@@ -125,6 +402,9 @@ TEST(IntegerCubeRoot, IsExactAtCubesAndAtTheTop) {
     EXPECT_EQ(detail::integerCubeRoot(0), 0U);
     EXPECT_EQ(detail::integerCubeRoot(kHighestNumber), 2'642'245U);
     EXPECT_EQ(detail::integerCubeRoot(Number{1} << 63), 2'097'152U);
+    EXPECT_EQ(detail::integerFourthRoot(kHighestNumber), 65'535U);
+    EXPECT_EQ(detail::integerFourthRoot(Number{65'535} * 65'535 * 65'535 * 65'535), 65'535U);
+    EXPECT_EQ(detail::integerFourthRoot(Number{65'535} * 65'535 * 65'535 * 65'535 - 1), 65'534U);
 }
 
 // The leaves divide by multiplication; every numerator, the largest and those next to a

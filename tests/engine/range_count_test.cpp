@@ -3,12 +3,15 @@
 #include "range_count.hpp"
 #include "sieve_plan.hpp"
 #include "tuning.hpp"
+#include "worker_pool.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvex::detail {
@@ -56,14 +59,16 @@ struct Reports final : ProgressObserver {
         const std::lock_guard lock(mutex);
         fractions.push_back(fraction);
         lastFound = found;
-        if (stopAfterFirst) {
+        counted += found.value_or(0) > 0 ? 1 : 0;
+        if (counted >= stopAfter) {
             stopper.request_stop();
         }
     }
     std::mutex mutex; // only to let the test read what the workers wrote
     std::vector<double> fractions;
     std::optional<std::uint64_t> lastFound;
-    bool stopAfterFirst = false;
+    std::size_t counted = 0;                 // reports with primes found
+    std::size_t stopAfter = ~std::size_t{0}; // such reports
     std::stop_source stopper;
 };
 
@@ -120,26 +125,51 @@ std::uint64_t addressSpaceInUse() {
     return 0;
 }
 
+// The peak resident size, in bytes, of a child process that runs `work` (false: it failed).
+// Children of one parent start from the same pages, so their peaks compare.
+template <typename Work>
+std::uint64_t peakResidentBytesOf(const Work& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        bool done = false;
+        try {
+            done = work();
+        } catch (...) { // NOLINT(bugprone-empty-catch): told by the status
+        }
+        _exit(done ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    EXPECT_EQ(wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
 // A sieved count high up, wide enough for many pieces, on far more threads than there are
-// processors: everything it holds (buckets, segments, thread stacks) stays under a bound the
-// test sets on the address space, and stays there once every thread has placed its primes.
-TEST(RangeCount, MemoryStaysBoundedOnManyThreads) {
-    constexpr std::uint64_t kBound = std::uint64_t{1} << 30;
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
-    rlimit bounded = previous;
-    bounded.rlim_cur = addressSpaceInUse() + kBound;
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &bounded), 0);
-    Reports reports;
-    reports.stopAfterFirst = true;
+// processors, stopped once the threads have placed their sieving primes (the buckets are
+// fullest then): it holds no more resident memory than on one thread, beyond a segment
+// or so per thread, on any number of processors.
+TEST(RangeCount, MemoryDoesNotGrowWithTheThreads) {
     const Number upper = Number{1} << 58;
     const Number lower = upper - 3'000'000'000'000ULL;
     ASSERT_FALSE(countsThroughPi(lower, upper));
-    std::optional<std::uint64_t> count{0};
-    EXPECT_NO_THROW(count = sieveCount(lower, upper, 1024, reports.stopper.get_token(), &reports));
-    setrlimit(RLIMIT_AS, &previous);
-    EXPECT_EQ(count, std::nullopt);
-    EXPECT_FALSE(reports.fractions.empty());
+    const auto peakOn = [&](unsigned threads) {
+        return peakResidentBytesOf([&] {
+            Reports reports;
+            reports.stopAfter = usefulThreads(threads);
+            return !sieveCount(lower, upper, threads, reports.stopper.get_token(), &reports) &&
+                   reports.counted >= reports.stopAfter;
+        });
+    };
+    const std::uint64_t one = peakOn(1);
+    const std::uint64_t many = peakOn(1024);
+    // A thread holds a segment of the sieve and one of its sieving primes' source.
+    constexpr std::uint64_t kPerThread = std::uint64_t{6} << 20;
+    EXPECT_LE(many, one + usefulThreads(1024) * kPerThread)
+        << "one thread " << (one >> 20) << " MiB, many " << (many >> 20) << " MiB";
+    // The one-thread count holds the buckets of all its sieving primes up to 2^29: memory
+    // that more threads would multiply if each kept its own.
+    EXPECT_GT(one, std::uint64_t{150} << 20);
 }
 
 // A count through pi on far more threads than processors runs on the processors there are,

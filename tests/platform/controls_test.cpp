@@ -81,7 +81,7 @@ TEST(TableView, FillsOnlyTheRowsInViewAndScrollsToEitherEnd) {
     table.scrollToRowAtIndexPathAtScrollPositionAnimated(NSIndexPath{0, 0},
                                                          UITableViewScrollPositionBottom, true);
     ASSERT_NE(table.cellForRowAtIndexPath(NSIndexPath{0, 0}), nullptr);
-    EXPECT_EQ(table.scrollIndicatorFlashCount(), 1u);
+    EXPECT_EQ(harness.services().viewEffects->flashCount(table), 1u);
     ASSERT_EQ(table.scrollRequests().size(), 2u);
     EXPECT_EQ(table.scrollRequests()[1].position, UITableViewScrollPositionBottom);
     EXPECT_LE(screen->cellsAskedFor, 4 * kDefaultVisibleTableRows + 30);
@@ -117,6 +117,8 @@ TEST(TableView, TapSelectsAndTheEditMenuCopiesTheRow) {
     EXPECT_EQ(table.indexPathForSelectedRow(), (NSIndexPath{0, 3}));
     table.deselectRowAtIndexPathAnimated(NSIndexPath{0, 3}, true);
     EXPECT_FALSE(table.indexPathForSelectedRow());
+    EXPECT_EQ(harness.services().viewEffects->deselections,
+              (std::vector<RecordingViewEffects::Deselection>{{&table, {0, 3}, true}}));
     EXPECT_FALSE(harness.selectRow(table, 5));
 
     ASSERT_TRUE(harness.longPressRow(table, 3));
@@ -281,7 +283,9 @@ TEST(PickerView, SelectsProgrammaticallyAndRefusesTheUserWhileDisabled) {
     EXPECT_EQ(picker->selectedRowInComponent(0), 0);
     picker->selectRowInComponentAnimated(2, 0, true);
     EXPECT_EQ(picker->selectedRowInComponent(0), 2);
-    EXPECT_TRUE(picker->lastSelectionAnimated());
+    using Selection = RecordingViewEffects::PickerSelection;
+    EXPECT_EQ(harness.services().viewEffects->pickerSelections,
+              (std::vector<Selection>{Selection{picker.get(), 2, 0, true}}));
     EXPECT_EQ(picker->titleForRowForComponent(2, 0), "3");
     EXPECT_TRUE(wheel->picked.empty()) << "the delegate hears only of the user's choices";
 

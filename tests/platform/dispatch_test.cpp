@@ -144,10 +144,9 @@ TEST(SerialQueue, AnswerReachesTheMainQueueAfterTheWork) {
     std::vector<std::string> events;
     DispatchQueue queue("download", DispatchQoS::userInitiated);
     queue.asyncBlock([&] {
-        const int answer = 6 * 7;
+        const std::string answer = std::to_string(6 * 7);
         DispatchQueue::main().asyncBlock([&, answer] {
-            events.push_back("answer " + std::to_string(answer) +
-                             (isMainThread() ? " on main" : ""));
+            events.push_back("answer " + answer + (isMainThread() ? " on main" : ""));
         });
     });
     ASSERT_TRUE(harness.runUntil([&] { return !events.empty(); }));

@@ -201,7 +201,7 @@ TEST_F(FactorizeScreenTest, JumpsScrollToTheLastRowAtTopAndTheFirstAtBottom) {
     EXPECT_EQ(table->scrollRequests().back(),
               (UITableView::ScrollRequest{{0, 0}, UITableViewScrollPositionBottom, true}));
     EXPECT_EQ(visibleRows(*table), (std::vector<std::string>{"1. 3", "2. 5", "3. 17"}));
-    EXPECT_EQ(table->scrollIndicatorFlashCount(), 2U);
+    EXPECT_EQ(harness.services().viewEffects->flashCount(*table), 2U);
 }
 
 TEST_F(FactorizeScreenTest, LeavingWhileTheWorkIsHeldShowsNothingAndEndsIdle) {

@@ -326,7 +326,7 @@ TEST_F(ListResultsTest, JumpsReachTheLastAndTheFirstOfAMillionsPrimes) {
     EXPECT_EQ(table->scrollRequests().back(),
               (UITableView::ScrollRequest{{0, 0}, UITableViewScrollPositionBottom, true}));
     EXPECT_EQ(visibleRows(*table).front(), "1. 1");
-    EXPECT_EQ(table->scrollIndicatorFlashCount(), 2U);
+    EXPECT_EQ(harness.services().viewEffects->flashCount(*table), 2U);
 }
 
 TEST_F(ListResultsTest, WithoutItsInputsItShowsUnknownErrorOnLoadAndAtOnceOnShare) {

@@ -58,7 +58,9 @@ TEST_F(RandomScreenTest, WheelListsOneToTwentyDigitsAndStartsAtThree) {
     EXPECT_EQ(picker->titleForRowForComponent(1, 0), "2 digits");
     EXPECT_EQ(picker->titleForRowForComponent(19, 0), "20 digits");
     EXPECT_EQ(picker->selectedRowInComponent(0), 2);
-    EXPECT_TRUE(picker->lastSelectionAnimated());
+    using Selection = RecordingViewEffects::PickerSelection;
+    EXPECT_EQ(harness.services().viewEffects->pickerSelections,
+              (std::vector<Selection>{Selection{picker.get(), 2, 0, true}}));
     std::vector<NSInteger> counts;
     for (NSInteger count = 1; count <= 20; ++count) {
         counts.push_back(count);
@@ -78,8 +80,9 @@ TEST_F(RandomScreenTest, AppearsInOrangeWithItsTitles) {
 TEST_F(RandomScreenTest, AdvertisesTheActivityOfTheVoiceShortcut) {
     const auto activity = random->view()->userActivity();
     ASSERT_TRUE(activity);
-    EXPECT_EQ(NSUserActivity::currentActivity(), activity);
-    EXPECT_EQ(activity->becomeCurrentCount(), 1U);
+    const auto& offered = harness.services().userActivities->madeCurrent;
+    ASSERT_EQ(offered.size(), 1U);
+    EXPECT_EQ(offered.front().lock(), activity);
     const std::string type = "example.quorvex.Quorvex.makeRandomShortcut";
     EXPECT_EQ(activity->activityType(), type);
     EXPECT_EQ(activity->title(), "Create Random Prime");
@@ -190,7 +193,9 @@ TEST_F(RandomScreenTest, ShortcutStartPicksOneToTenDigitsAndPresentsWithoutAnima
     const NSInteger row = picker->selectedRowInComponent(0);
     EXPECT_GE(row, 0);
     EXPECT_LE(row, 9);
-    EXPECT_TRUE(picker->lastSelectionAnimated());
+    const auto& turned = harness.services().viewEffects->pickerSelections;
+    ASSERT_FALSE(turned.empty());
+    EXPECT_EQ(turned.back(), (RecordingViewEffects::PickerSelection{picker.get(), row, 0, true}));
 
     harness.releaseSerialWork();
     ASSERT_TRUE(waitForResult());

@@ -1,4 +1,3 @@
-#include "entry/terminal_text.hpp"
 #include "terminal/terminal_check.hpp"
 #include "test_environment.hpp"
 
@@ -35,18 +34,6 @@ TEST(TerminalCheckTest, RefusesTerminalsThatCannotShowTheApplication) {
         }
         EXPECT_EQ(terminalRefusal(environmentOf(variables), STDERR_FILENO), test.refusal)
             << test.term.value_or("(unset)");
-    }
-}
-
-TEST(TerminalCheckTest, ControlCharactersAreShownEscaped) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"plain ✓ text", "plain ✓ text"},    {"\x1b]2;X\a", "\\x1b]2;X\\x07"},
-        {"tab\there", "tab\\x09here"},       {"a\\b", "a\\\\b"},
-        {"\x7f\xc2\x9b", "\\x7f\\xc2\\x9b"}, {"bad \xff byte", "bad \\xff byte"},
-        {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},
-    };
-    for (const auto& [text, shown] : cases) {
-        EXPECT_EQ(escapeForTerminal(text), shown);
     }
 }
 

@@ -9,7 +9,8 @@
 namespace quorvex {
 
 // Something the user is doing that the system may offer again (a suggestion, a voice
-// shortcut). becomeCurrent makes it the process's current activity.
+// shortcut). becomeCurrent makes it the process's current activity, offered to the system
+// through the user-activity service.
 class NSUserActivity : public NSObject {
 public:
     explicit NSUserActivity(std::string activityType); // initWithActivityType:
@@ -31,11 +32,6 @@ public:
     }
 
     void becomeCurrent();
-    void resignCurrent();
-    // The activity that became current last (held weakly: it stays current while it exists).
-    static std::shared_ptr<NSUserActivity> currentActivity();
-    // How many times becomeCurrent was called on this activity.
-    std::size_t becomeCurrentCount() const { return becomeCurrentCount_; }
 
 private:
     std::string activityType_;
@@ -44,7 +40,6 @@ private:
     bool eligibleForPrediction_ = false;
     std::optional<std::string> persistentIdentifier_;
     std::optional<std::string> invocationPhrase_;
-    std::size_t becomeCurrentCount_ = 0;
 };
 
 } // namespace quorvex

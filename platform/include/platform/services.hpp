@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ns_object.hpp"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -9,8 +11,14 @@
 
 namespace quorvex {
 
-// What the toolkit asks of the world outside the process. The terminal front end installs
-// real implementations; tests install recording ones.
+class NSUserActivity;
+class UIPickerView;
+class UITableView;
+struct NSIndexPath;
+
+// What the toolkit asks of the world outside it: of the system around the process, and of
+// the front end that draws it. Front ends install real implementations; tests install
+// recording ones.
 
 // The system clipboard, behind the general pasteboard.
 class PasteboardService {
@@ -115,6 +123,30 @@ public:
     virtual void setSleepInhibited(bool inhibited) = 0;
 };
 
+// Offering what the user is doing to the system, which may suggest it again (a voice
+// assistant, search).
+class UserActivityService {
+public:
+    virtual ~UserActivityService() = default;
+    // The activity became the process's current one.
+    virtual void activityBecameCurrent(const std::shared_ptr<NSUserActivity>& activity) = 0;
+};
+
+// Passing effects that views ask of whoever draws them and keep nothing of, so a front end
+// learns of them only here.
+class ViewEffectsService {
+public:
+    virtual ~ViewEffectsService() = default;
+    // The table's scroll indicators show for a moment, telling that it scrolls.
+    virtual void scrollIndicatorsFlashed(const UITableView& table) = 0;
+    // A row's selection was taken away, fading out when animated.
+    virtual void rowDeselected(const UITableView& table, const NSIndexPath& indexPath,
+                               bool animated) = 0;
+    // The application turned a wheel to a row, rolling there when animated.
+    virtual void pickerRowSelected(const UIPickerView& picker, NSInteger row, NSInteger component,
+                                   bool animated) = 0;
+};
+
 // The services in use. The toolkit reads them on the main thread at each use.
 struct PlatformServices {
     std::shared_ptr<PasteboardService> pasteboard;
@@ -122,10 +154,15 @@ struct PlatformServices {
     std::shared_ptr<MailService> mail;
     std::shared_ptr<FileSavingService> fileSaving;
     std::shared_ptr<DisplaySleepService> displaySleep;
+    // Neither front end has a system to offer activities to, nor shows these effects: they
+    // leave them out.
+    std::shared_ptr<UserActivityService> userActivities = {};
+    std::shared_ptr<ViewEffectsService> viewEffects = {};
 };
 
 // Installs the services; an empty one is replaced by the in-process default: a pasteboard
-// kept in memory, no URL opening, no mail, no file saving, and no display control.
+// kept in memory, no URL opening, no mail, no file saving, no display control, no activity
+// offered and no effect shown.
 void installPlatformServices(PlatformServices services);
 const PlatformServices& platformServices();
 

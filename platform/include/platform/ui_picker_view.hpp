@@ -54,8 +54,6 @@ public:
     void selectRowInComponentAnimated(NSInteger row, NSInteger component, bool animated);
     // The selected row, 0 by default, -1 when the wheel has no rows.
     NSInteger selectedRowInComponent(NSInteger component) const;
-    // Whether the last programmatic selection was animated.
-    bool lastSelectionAnimated() const { return lastAnimated_; }
     void reloadAllComponents();
 
     // The user turns a wheel to a row: refused while user interaction is off; otherwise the
@@ -66,7 +64,6 @@ private:
     std::weak_ptr<UIPickerViewDataSource> dataSource_;
     std::weak_ptr<UIPickerViewDelegate> delegate_;
     std::map<NSInteger, NSInteger> selected_;
-    bool lastAnimated_ = false;
 };
 
 } // namespace quorvex

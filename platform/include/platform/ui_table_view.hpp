@@ -121,13 +121,12 @@ public:
     };
     const std::vector<ScrollRequest>& scrollRequests() const { return scrollRequests_; }
 
-    void flashScrollIndicators() { ++flashCount_; }
-    std::size_t scrollIndicatorFlashCount() const { return flashCount_; }
+    // Passing effects: they go to the view-effects service, and the table keeps nothing.
+    void flashScrollIndicators();
 
     // Selection.
     std::optional<NSIndexPath> indexPathForSelectedRow() const { return selected_; }
     void deselectRowAtIndexPathAnimated(const NSIndexPath& indexPath, bool animated);
-    std::optional<bool> lastDeselectionAnimated() const { return lastDeselectAnimated_; }
 
     // The user's gestures. A tap selects the row and tells the delegate; a long press opens
     // the row's edit menu in the window when the delegate allows. Each answers whether
@@ -152,9 +151,7 @@ private:
     NSInteger capacity_ = kDefaultVisibleTableRows;
     bool cellsStale_ = true;
     std::vector<ScrollRequest> scrollRequests_;
-    std::size_t flashCount_ = 0;
     std::optional<NSIndexPath> selected_;
-    std::optional<bool> lastDeselectAnimated_;
 };
 
 } // namespace quorvex

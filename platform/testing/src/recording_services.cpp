@@ -1,5 +1,7 @@
 #include "platform/testing/recording_services.hpp"
 
+#include <algorithm>
+
 namespace quorvex {
 
 bool RecordingPasteboard::setString(const std::string& text) {
@@ -95,8 +97,36 @@ void RecordingDisplaySleep::setSleepInhibited(bool value) {
     history.push_back(value);
 }
 
+void RecordingUserActivities::activityBecameCurrent(
+    const std::shared_ptr<NSUserActivity>& activity) {
+    madeCurrent.push_back(activity);
+}
+
+std::shared_ptr<NSUserActivity> RecordingUserActivities::current() const {
+    return madeCurrent.empty() ? nullptr : madeCurrent.back().lock();
+}
+
+void RecordingViewEffects::scrollIndicatorsFlashed(const UITableView& table) {
+    flashes.push_back(&table);
+}
+
+void RecordingViewEffects::rowDeselected(const UITableView& table, const NSIndexPath& indexPath,
+                                         bool animated) {
+    deselections.push_back({&table, indexPath, animated});
+}
+
+void RecordingViewEffects::pickerRowSelected(const UIPickerView& picker, NSInteger row,
+                                             NSInteger component, bool animated) {
+    pickerSelections.push_back({&picker, row, component, animated});
+}
+
+std::size_t RecordingViewEffects::flashCount(const UITableView& table) const {
+    return static_cast<std::size_t>(std::count(flashes.begin(), flashes.end(), &table));
+}
+
 PlatformServices RecordingServices::asPlatformServices() const {
-    return PlatformServices{pasteboard, urlOpening, mail, fileSaving, displaySleep};
+    return PlatformServices{pasteboard,   urlOpening,     mail,       fileSaving,
+                            displaySleep, userActivities, viewEffects};
 }
 
 } // namespace quorvex

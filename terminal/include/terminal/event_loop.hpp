@@ -44,7 +44,6 @@ private:
                          std::size_t& at) const;
 
     TerminalSession& session_;
-    const TerminalTheme& theme_;
     InteractionState& state_;
     InputParser parser_;
     InputController input_;

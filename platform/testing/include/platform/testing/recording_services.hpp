@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/ns_user_activity.hpp"
 #include "platform/services.hpp"
+#include "platform/ui_table_view.hpp"
 
 #include <map>
 #include <optional>
@@ -74,12 +76,58 @@ public:
     std::vector<bool> history;
 };
 
+class RecordingUserActivities : public UserActivityService {
+public:
+    void activityBecameCurrent(const std::shared_ptr<NSUserActivity>& activity) override;
+
+    // The last activity made current, while it exists.
+    std::shared_ptr<NSUserActivity> current() const;
+
+    // Every activity made current, in order, held weakly as the system holds them.
+    std::vector<std::weak_ptr<NSUserActivity>> madeCurrent;
+};
+
+class RecordingViewEffects : public ViewEffectsService {
+public:
+    void scrollIndicatorsFlashed(const UITableView& table) override;
+    void rowDeselected(const UITableView& table, const NSIndexPath& indexPath,
+                       bool animated) override;
+
+    void pickerRowSelected(const UIPickerView& picker, NSInteger row, NSInteger component,
+                           bool animated) override;
+
+    std::size_t flashCount(const UITableView& table) const;
+
+    struct Deselection {
+        const UITableView* table;
+        NSIndexPath indexPath;
+        bool animated;
+        friend bool operator==(const Deselection&, const Deselection&) = default;
+    };
+    // The tables flashed and the rows deselected, in order. Tables are only compared, never
+    // followed: one may be gone.
+    std::vector<const UITableView*> flashes;
+    std::vector<Deselection> deselections;
+    struct PickerSelection {
+        const UIPickerView* picker;
+        NSInteger row;
+        NSInteger component;
+        bool animated;
+        friend bool operator==(const PickerSelection&, const PickerSelection&) = default;
+    };
+    // The application's own turns of wheels, in order (the user's go to the delegate).
+    std::vector<PickerSelection> pickerSelections;
+};
+
 struct RecordingServices {
     std::shared_ptr<RecordingPasteboard> pasteboard = std::make_shared<RecordingPasteboard>();
     std::shared_ptr<RecordingURLOpening> urlOpening = std::make_shared<RecordingURLOpening>();
     std::shared_ptr<RecordingMail> mail = std::make_shared<RecordingMail>();
     std::shared_ptr<RecordingFileSaving> fileSaving = std::make_shared<RecordingFileSaving>();
     std::shared_ptr<RecordingDisplaySleep> displaySleep = std::make_shared<RecordingDisplaySleep>();
+    std::shared_ptr<RecordingUserActivities> userActivities =
+        std::make_shared<RecordingUserActivities>();
+    std::shared_ptr<RecordingViewEffects> viewEffects = std::make_shared<RecordingViewEffects>();
 
     PlatformServices asPlatformServices() const;
 };

@@ -1,4 +1,4 @@
-#include "entry/terminal_text.hpp"
+#include "platform/terminal_text.hpp"
 
 #include <array>
 #include <utf8proc.h>
