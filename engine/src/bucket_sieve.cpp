@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <new>
-#include <sys/mman.h>
 #include <utility>
 
 namespace quorvex::detail {
 
 BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime,
-                         bool severalPerSegment)
-    : segmentShift_(segmentShift), severalPerSegment_(severalPerSegment), totalBytes_(totalBytes) {
+                         bool severalPerSegment, BucketBlocks& blocks)
+    : segmentShift_(segmentShift), severalPerSegment_(severalPerSegment), totalBytes_(totalBytes),
+      blocks_(&blocks) {
     // A prime's next multiple lies at most 6 * prime / 30 + 1 bytes beyond the current one,
     // so the ring spans that many segments and one more, or the whole range if shorter.
     const std::uint64_t reach = ((maxPrime / 5 + 1) >> segmentShift) + 2;
@@ -18,41 +18,31 @@ BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::u
     ends_.assign(ringMask_ + 1, nullptr);
 }
 
-namespace {
-constexpr std::size_t kSlabBytes = std::size_t{1} << 21;
-} // namespace
-
-void BucketSieve::FreeSlab::operator()(void* slab) const noexcept {
-    munmap(slab, kSlabBytes);
-}
-
-BucketSieve::Block* BucketSieve::takeBlock() {
+void* BucketBlocks::take() {
     if (free_ == nullptr) {
-        // Straight from the kernel and back: the slabs of the many short-lived sieves of a
-        // range streamed on several threads would otherwise scatter the allocator's arenas.
         // Not zero-filled by us: entries are written before they are read.
-        void* const slab =
-            mmap(nullptr, kSlabBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (slab == MAP_FAILED) {
-            throw std::bad_alloc();
-        }
-        slabs_.emplace_back(slab);
-        // Only advice: without huge pages the blocks serve all the same.
-        (void)madvise(slab, kSlabBytes, MADV_HUGEPAGE);
-        const auto start = reinterpret_cast<std::uintptr_t>(slab);
-        const std::uintptr_t end = start + kSlabBytes;
-        for (std::uintptr_t block = (start + kBlockBytes - 1) & ~(kBlockBytes - 1);
-             block + kBlockBytes <= end; block += kBlockBytes) {
-            reinterpret_cast<Block*>(block)->next = free_;
-            free_ = reinterpret_cast<Block*>(block);
+        const auto start = reinterpret_cast<std::uintptr_t>(
+            slabs_.emplace_back(mapHugePages(kHugePageBytes)).get());
+        for (std::uintptr_t block = start; block < start + kHugePageBytes; block += kBlockBytes) {
+            give(reinterpret_cast<void*>(block));
         }
     }
     return std::exchange(free_, free_->next);
 }
 
+BucketSieve::~BucketSieve() {
+    for (Entry* const end : ends_) {
+        for (Block* block = end == nullptr ? nullptr : blockOf(end - 1); block != nullptr;) {
+            Block* const older = block->next;
+            blocks_->give(block);
+            block = older;
+        }
+    }
+}
+
 BucketSieve::Entry* BucketSieve::startBlock(Entry* end) {
     static_assert(sizeof(Block) == kBlockBytes);
-    Block* const block = takeBlock();
+    auto* const block = static_cast<Block*>(blocks_->take());
     block->next = end == nullptr ? nullptr : blockOf(end - 1);
     return block->entries;
 }
@@ -106,8 +96,7 @@ void BucketSieve::crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, st
             Block* const done = block;
             block = block->next;
             stop = block == nullptr ? nullptr : block->entries + kBlockEntries;
-            done->next = free_;
-            free_ = done;
+            blocks_->give(done);
         }
     }
 }

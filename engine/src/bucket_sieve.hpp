@@ -9,6 +9,7 @@
 // pool that grows only while the number of waiting primes grows, so the sieve itself
 // allocates nothing once that number stops growing.
 
+#include "huge_pages.hpp"
 #include "wheel.hpp"
 
 #include <cstddef>
@@ -18,13 +19,46 @@
 
 namespace quorvex::detail {
 
+// The blocks that buckets are made of, for the bucket sieves one thread runs, at once or in
+// turn: a sieve's blocks serve the next one, so a thread that sieves many pieces pays for
+// their pages once. Blocks of 8 KiB, aligned to their size, in slabs of one huge page
+// (straight from the kernel, so that the slabs of many short-lived sieves do not scatter the
+// allocator's arenas), returned to it when the pool goes.
+class BucketBlocks {
+public:
+    static constexpr std::size_t kBlockBytes = 8192;
+
+    BucketBlocks() = default;
+    BucketBlocks(const BucketBlocks&) = delete;
+    BucketBlocks& operator=(const BucketBlocks&) = delete;
+
+    // A free block (its first kBlockBytes bytes), fresh from the kernel if none is left.
+    void* take();
+    void give(void* block) noexcept {
+        auto* const free = static_cast<Free*>(block);
+        free->next = free_;
+        free_ = free;
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    std::vector<HugePages> slabs_;
+    Free* free_ = nullptr;
+};
+
 class BucketSieve {
 public:
     // Segments of 2^segmentShift bytes (30 numbers a byte) of a range of totalBytes bytes,
     // with sieving primes up to maxPrime; severalPerSegment when they mostly have several
     // multiples in a segment.
     BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::uint64_t maxPrime,
-                bool severalPerSegment);
+                bool severalPerSegment, BucketBlocks& blocks);
+    // Gives the blocks of primes still waiting back to the pool.
+    ~BucketSieve();
+    BucketSieve(const BucketSieve&) = delete;
+    BucketSieve& operator=(const BucketSieve&) = delete;
 
     // Files a prime (prime / 30 and the wheel index of its residue, as placed) whose next
     // multiple to cross off lies at global byte `byte`, at or after the current segment,
@@ -53,7 +87,7 @@ private:
     };
     // Blocks of 8 KiB, aligned to their size: the end of a bucket's newest block tells by its
     // address alone when the block is full, and which block it is.
-    static constexpr std::size_t kBlockBytes = 8192;
+    static constexpr std::size_t kBlockBytes = BucketBlocks::kBlockBytes;
     static constexpr std::size_t kBlockEntries = (kBlockBytes - sizeof(void*)) / sizeof(Entry);
     struct Block {
         Block* next; // the older, full block of the same bucket
@@ -74,7 +108,6 @@ private:
     }
     // A new newest block for the bucket that ends at `end`; its first entry.
     Entry* startBlock(Entry* end);
-    Block* takeBlock();
     template <bool kEveryMultiple>
     void crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, std::size_t length);
 
@@ -85,13 +118,7 @@ private:
     // The end of the newest block of each coming segment's bucket (null when empty), by
     // segment & ringMask_.
     std::vector<Entry*> ends_;
-    struct FreeSlab {
-        void operator()(void* slab) const noexcept;
-    };
-    // Blocks come in slabs of 2 MiB, which the kernel may back with one huge page each:
-    // fewer page faults for the many blocks of a high range.
-    std::vector<std::unique_ptr<void, FreeSlab>> slabs_;
-    Block* free_ = nullptr;
+    BucketBlocks* blocks_;
 };
 
 } // namespace quorvex::detail

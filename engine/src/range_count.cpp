@@ -4,6 +4,7 @@
 #include "progress_meter.hpp"
 #include "segmented_sieve.hpp"
 #include "sieve_plan.hpp"
+#include "sieving_prime_source.hpp"
 #include "tuning.hpp"
 #include "worker_pool.hpp"
 
@@ -40,27 +41,6 @@ std::optional<std::uint64_t> countThroughPi(std::uint64_t lower, std::uint64_t u
     return belowLower ? std::optional(*atOrBelowUpper - *belowLower) : std::nullopt;
 }
 
-// How a sieved count of [lower, upper] is cut: pieces as wide as the cost model finds cheap,
-// but no wider than keep their sieving primes within bucketBudget bytes.
-struct Pieces {
-    Pieces(std::uint64_t lower, std::uint64_t upper, double bucketBudget)
-        : plan(planFor(lower, upper, bucketBudget)),
-          width(std::min({widestKeptWidth(upper, bucketBudget),
-                          plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(),
-                                          ~std::uint64_t{0}),
-                          upper - lower + 1})) {}
-
-    // The plan of the piece at the top, whose sieving primes are the most.
-    static SievePlan planFor(std::uint64_t lower, std::uint64_t upper, double bucketBudget) {
-        const std::uint64_t widest = widestKeptWidth(upper, bucketBudget);
-        return SievePlan(upper - lower < widest ? lower : upper - (widest - 1), upper,
-                         bucketBudget);
-    }
-
-    SievePlan plan;
-    std::uint64_t width;
-};
-
 } // namespace
 
 bool countsThroughPi(std::uint64_t lower, std::uint64_t upper) noexcept {
@@ -92,28 +72,34 @@ std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper
         return belowWheel;
     }
     lower = std::max<std::uint64_t>(lower, 7);
-    // The buckets of all threads together take no more than one thread's for its widest
-    // piece, so that more threads never take more memory than their segments: each thread
-    // sieves narrower pieces instead.
-    const unsigned useful = usefulThreads(threads);
-    const Pieces oneThread(lower, upper, tuning::kMaxBucketBytes);
-    const Pieces layout = useful == 1
-                              ? oneThread
-                              : Pieces(lower, upper,
-                                       std::max(tuning::kMinThreadBucketBytes,
-                                                keptBucketBytes(oneThread.width, upper) / useful));
-    const SievePlan& plan = layout.plan;
-    const std::uint64_t width = layout.width;
-    const std::uint64_t pieces = (upper - lower) / width + 1;
-    ProgressMeter meter(progress, static_cast<double>(upper - lower) + 1, true);
-    ItemQueue queue(pieces);
-    std::atomic<std::uint64_t> total{0};
+    const CountLayout layout = layCount(lower, upper, usefulThreads(threads));
+    SievePlan plan = layout.plan;
+    const auto width = static_cast<double>(upper - lower) + 1;
+    ProgressMeter meter(progress, width + layout.tableNumbers, true);
     WorkerPool pool(std::move(stop));
-    pool.run(static_cast<unsigned>(std::min<std::uint64_t>(useful, pieces)), [&] {
+    std::optional<SievingPrimeTable> table;
+    if (layout.sharesPrimes) {
+        table.emplace(plan.sieveLimit);
+        ItemQueue chunks(table->chunks());
+        const double chunkUnits = layout.tableNumbers / static_cast<double>(table->chunks());
+        pool.run(layout.threads, [&] {
+            chunks.drain(pool, [&](std::uint64_t k) {
+                table->makeChunk(k);
+                meter.add(chunkUnits);
+            });
+        });
+        plan.primes = &*table;
+    }
+    ItemQueue queue(layout.pieces);
+    std::atomic<std::uint64_t> total{0};
+    pool.run(layout.threads, [&] {
         std::uint64_t found = 0;
+        BucketBlocks blocks; // the thread's pieces in turn
         queue.drain(pool, [&](std::uint64_t k) {
-            const std::uint64_t start = lower + k * width;
-            SegmentedSieve sieve(start, upper - start < width ? upper : start + width - 1, plan);
+            const std::uint64_t start = lower + k * layout.width;
+            SegmentedSieve sieve(start,
+                                 upper - start < layout.width ? upper : start + layout.width - 1,
+                                 plan, &blocks);
             sieve.stopWhen(pool.token());
             for (std::uint64_t from = start; sieve.sieveNext();) {
                 const std::uint64_t primes = sieve.count();

@@ -21,16 +21,6 @@ namespace {
 
 using wheel::kResidues;
 
-// Bit b of a 64-bit word of the sieve stands for the word's first number plus this.
-constexpr std::array<std::uint8_t, 64> makeBitValues() {
-    std::array<std::uint8_t, 64> values{};
-    for (std::size_t b = 0; b < 64; ++b) {
-        values[b] = static_cast<std::uint8_t>(30 * (b / 8) + kResidues[b % 8]);
-    }
-    return values;
-}
-constexpr auto kBitValues = makeBitValues();
-
 // The bits of a sieve byte whose residue is at most r.
 constexpr std::array<std::uint8_t, 30> makeUpToMasks() {
     std::array<std::uint8_t, 30> masks{};
@@ -50,10 +40,12 @@ constexpr auto kUpToMasks = makeUpToMasks();
 SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
     : SegmentedSieve(lower, upper, SievePlan(lower, upper)) {}
 
-SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan)
+SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan,
+                               BucketBlocks* blocks)
     : lower_(lower), upper_(upper), base_(lower - lower % 30),
       totalBytes_((upper - base_) / 30 + 1), sieveLimit_(plan.sieveLimit),
-      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)), streamed_(plan.streamed) {
+      testSurvivors_(sieveLimit_ < integerSquareRoot(upper)), streamed_(plan.streamed),
+      table_(plan.primes) {
     if (streamed_) {
         segmentBytes_ =
             std::min<std::uint64_t>(tuning::kStreamedSegmentBytes, (totalBytes_ + 7) / 8 * 8);
@@ -67,22 +59,35 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const S
                                                   static_cast<double>(segmentBytes_));
         sparseLimit_ = static_cast<std::uint64_t>(tuning::kSparsePrimeFactor *
                                                   static_cast<double>(segmentBytes_));
+        if (sieveLimit_ > mediumLimit_ && blocks == nullptr) {
+            ownBlocks_ = std::make_unique<BucketBlocks>();
+            blocks = ownBlocks_.get();
+        }
         if (sieveLimit_ > mediumLimit_) {
-            buckets_.emplace(segmentShift_, totalBytes_, std::min(sieveLimit_, sparseLimit_), true);
+            buckets_.emplace(segmentShift_, totalBytes_, std::min(sieveLimit_, sparseLimit_), true,
+                             *blocks);
         }
         if (sieveLimit_ > sparseLimit_) {
-            sparseBuckets_.emplace(segmentShift_, totalBytes_, sieveLimit_, false);
+            sparseBuckets_.emplace(segmentShift_, totalBytes_, sieveLimit_, false, *blocks);
         }
     }
     segment_.assign(segmentBytes_ + 8, 0);
     addTablePrimes();
     if (!streamed_ && sieveLimit_ >= tuning::kSmallPrimeBound &&
         std::uint64_t{tuning::kSmallPrimeBound} * tuning::kSmallPrimeBound <= upper_) {
-        source_ = std::make_unique<SievingPrimeSource>(tuning::kSmallPrimeBound, sieveLimit_);
+        source_ = madeSource(sieveLimit_);
     }
 }
 
 SegmentedSieve::~SegmentedSieve() = default;
+
+// The sieving primes from 2^16 to `limit`: from the plan's table where it has one, else made.
+std::unique_ptr<SievingPrimeSource> SegmentedSieve::madeSource(std::uint64_t limit) const {
+    if (table_ != nullptr && table_->limit() >= limit) {
+        return std::make_unique<SievingPrimeSource>(*table_, limit);
+    }
+    return std::make_unique<SievingPrimeSource>(tuning::kSmallPrimeBound, limit);
+}
 
 // The sieving primes from the table are few: all of them are placed at the start.
 void SegmentedSieve::addTablePrimes() {
@@ -93,25 +98,26 @@ void SegmentedSieve::addTablePrimes() {
             break; // as are all after it
         }
         if (p.prime >= kFirstCrossingPrime) {
-            fileSievingPrime(p.prime, cofactorAtOrAbove(first, firstAsDouble, p.prime));
+            const std::uint64_t cofactor =
+                wheelCofactor(cofactorAtOrAbove(first, firstAsDouble, p.prime), p.prime);
+            if (DoubleWord{p.prime} * cofactor <= upper_) {
+                fileSievingPrime(p.prime, cofactor);
+            }
         }
     }
 }
 
 void SegmentedSieve::fileSievingPrime(std::uint32_t prime, std::uint64_t cofactor) {
-    const auto placed = placeSievingPrime(prime, cofactor);
-    if (!placed) {
-        return;
-    }
+    const SievingPrime placed = placeSievingPrime(prime, cofactor);
     if (prime <= mediumLimit_) {
-        sievingPrimes_[placed->residueIndex].push_back(*placed);
+        sievingPrimes_[placed.residueIndex].push_back(placed);
         // The primes come in ascending order, so each list starts with its chunked ones.
         if (prime <= tuning::kChunkedPrimeLimit) {
-            ++chunkedCounts_[placed->residueIndex];
+            ++chunkedCounts_[placed.residueIndex];
         }
     } else {
         BucketSieve& buckets = prime <= sparseLimit_ ? *buckets_ : *sparseBuckets_;
-        buckets.add(placed->quotient, placed->residueIndex, placed->offset, placed->wheelIndex);
+        buckets.add(placed.quotient, placed.residueIndex, placed.offset, placed.wheelIndex);
     }
 }
 
@@ -137,21 +143,10 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
     }
 }
 
-std::optional<SievingPrime> SegmentedSieve::placeSievingPrime(std::uint32_t prime,
-                                                              std::uint64_t leastCofactor) const {
-    if (std::uint64_t{prime} * prime > upper_) {
-        return std::nullopt;
-    }
-    // The first multiple from there on whose cofactor is coprime to 30 and at least the
-    // prime; smaller cofactors were crossed off by smaller primes.
-    std::uint64_t cofactor = std::max<std::uint64_t>(leastCofactor, prime);
-    cofactor += wheel::kDistanceUp[cofactor % 30];
-    const DoubleWord multiple = DoubleWord{prime} * cofactor;
-    if (multiple > upper_) {
-        return std::nullopt;
-    }
-    return SievingPrime{(static_cast<std::uint64_t>(multiple) - base_) / 30, prime / 30,
-                        wheel::kIndexOf[prime % 30], wheel::kIndexOf[cofactor % 30]};
+SievingPrime SegmentedSieve::placeSievingPrime(std::uint32_t prime,
+                                               std::uint64_t cofactor) const noexcept {
+    return SievingPrime{(prime * cofactor - base_) / 30, prime / 30, wheel::kIndexOf[prime % 30],
+                        wheel::kIndexOf[cofactor % 30]};
 }
 
 bool SegmentedSieve::sieveNext() {
@@ -194,14 +189,13 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
     if (limit < tuning::kSmallPrimeBound) {
         return;
     }
-    SievingPrimeSource source(tuning::kSmallPrimeBound, limit);
-    for (auto batch = source.next(); !batch.empty() && !stop_.stop_requested();
-         batch = source.next()) {
+    const std::unique_ptr<SievingPrimeSource> source = madeSource(limit);
+    for (auto batch = source->next(); !batch.empty() && !stop_.stop_requested();
+         batch = source->next()) {
         forEachPrimeWithAMultiple(batch, segmentFirst(), upper_,
                                   [&](std::uint32_t prime, std::uint64_t cofactor) {
-                                      if (auto placed = placeSievingPrime(prime, cofactor)) {
-                                          crossOffOne(length, *placed);
-                                      }
+                                      SievingPrime placed = placeSievingPrime(prime, cofactor);
+                                      crossOffOne(length, placed);
                                   });
     }
 }
@@ -289,7 +283,7 @@ void forEachSetBit(const std::uint8_t* bytes, std::size_t length, std::uint64_t 
         std::memcpy(&bits, bytes + 8 * w, 8);
         const std::uint64_t wordFirst = first + 240 * w;
         while (bits != 0) {
-            emit(wordFirst + kBitValues[std::countr_zero(bits)]);
+            emit(wordFirst + wheel::kBitValues[std::countr_zero(bits)]);
             bits &= bits - 1;
         }
     }

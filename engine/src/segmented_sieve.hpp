@@ -27,12 +27,15 @@
 namespace quorvex::detail {
 
 class SievingPrimeSource;
+class SievingPrimeTable;
 
 class SegmentedSieve {
 public:
     SegmentedSieve(std::uint64_t lower, std::uint64_t upper);
-    // Sieves a piece of the range the plan was made for.
-    SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan);
+    // Sieves a piece of the range the plan was made for, its buckets made of `blocks` if
+    // given (a thread that sieves many pieces in turn keeps one), else of its own.
+    SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan,
+                   BucketBlocks* blocks = nullptr);
     ~SegmentedSieve();
     SegmentedSieve(const SegmentedSieve&) = delete;
     SegmentedSieve& operator=(const SegmentedSieve&) = delete;
@@ -56,20 +59,23 @@ public:
     std::uint64_t countUpTo(std::uint64_t n);
     // The largest number the current segment covers.
     std::uint64_t segmentLast() const noexcept;
+    // The bytes of the current segment.
+    std::span<const std::uint8_t> segmentBytes() const noexcept {
+        return {segment_.data(), segmentLength_};
+    }
 
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
 
 private:
     void addTablePrimes();
+    std::unique_ptr<SievingPrimeSource> madeSource(std::uint64_t limit) const;
     void addMadePrimes(std::uint64_t limit);
-    // Places a sieving prime at the current segment's first number (leastCofactor as for
-    // placeSievingPrime) and files it with the primes that walk every segment or in the
-    // buckets.
-    void fileSievingPrime(std::uint32_t prime, std::uint64_t leastCofactor);
-    // The prime with its first multiple to cross off, if any, from the least cofactor whose
-    // multiple is at or above the current segment's first number.
-    std::optional<SievingPrime> placeSievingPrime(std::uint32_t prime,
-                                                  std::uint64_t leastCofactor) const;
+    // Files a sieving prime with the primes that walk every segment or in the buckets, from
+    // the multiple with `cofactor` (wheelCofactor), which lies in the range at or after the
+    // current segment's first number.
+    void fileSievingPrime(std::uint32_t prime, std::uint64_t cofactor);
+    // The prime and where it stands, from that multiple.
+    SievingPrime placeSievingPrime(std::uint32_t prime, std::uint64_t cofactor) const noexcept;
     void crossOffOne(std::size_t length, SievingPrime& p);
     void crossOffWalking(std::size_t length);
     void crossOffStreamed(std::size_t length);
@@ -85,7 +91,8 @@ private:
     std::uint64_t sieveLimit_;
     bool testSurvivors_;
     bool streamed_;
-    unsigned segmentShift_ = 0; // segments of 2^segmentShift_ bytes, unless streamed
+    const SievingPrimeTable* table_; // the plan's sieving primes above 2^16, if made once
+    unsigned segmentShift_ = 0;      // segments of 2^segmentShift_ bytes, unless streamed
     std::size_t segmentBytes_;
     std::uint64_t mediumLimit_;      // sieving primes above it go to the buckets
     std::uint64_t segmentStart_ = 0; // global byte of the current segment
@@ -100,6 +107,7 @@ private:
     std::array<std::size_t, 8> chunkedCounts_{};
     std::uint64_t sparseLimit_ = ~std::uint64_t{0}; // sieving primes above it have two
                                                     // multiples in a segment or fewer
+    std::unique_ptr<BucketBlocks> ownBlocks_;       // unless given
     std::optional<BucketSieve> buckets_;            // the others above mediumLimit_
     std::optional<BucketSieve> sparseBuckets_;      // those above sparseLimit_
     std::unique_ptr<SievingPrimeSource> source_;    // the kept sieving primes not yet placed

@@ -162,4 +162,106 @@ std::uint64_t widestKeptWidth(std::uint64_t upper, double bucketBudget) noexcept
     return static_cast<std::uint64_t>(fits);
 }
 
+namespace {
+
+// Pieces as wide as the cost model finds cheap, but no wider than keep their sieving primes
+// within bucketBudget bytes; the plan is that of the piece at the top, whose sieving primes
+// are the most.
+CountLayout cutInPieces(std::uint64_t lower, std::uint64_t upper, double bucketBudget) {
+    const std::uint64_t widest = widestKeptWidth(upper, bucketBudget);
+    const SievePlan plan(upper - lower < widest ? lower : upper - (widest - 1), upper,
+                         bucketBudget);
+    const std::uint64_t width = std::min(
+        {widest,
+         plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(), ~std::uint64_t{0}),
+         upper - lower + 1});
+    return {plan, width, (upper - lower) / width + 1, 1, false, 0};
+}
+
+// The bytes of a table of the sieving primes up to `limit`, or 0 when a sieve up to it has
+// none above the small primes'.
+double tableBytes(const SievePlan& plan) {
+    return plan.sieveLimit >= tuning::kSmallPrimeBound && !plan.streamed
+               ? static_cast<double>(plan.sieveLimit) / 30
+               : 0;
+}
+
+// The sieving cost of a number of [lower, upper] beyond that of placing the sieving primes,
+// in nanoseconds: its crossings (by Mertens' theorem, about ln ln of the root) and a share
+// of its segment.
+double sieveNanosPerNumber(std::uint64_t upper) {
+    const double root = std::max(static_cast<double>(integerSquareRoot(upper)), 200.0);
+    return tuning::kSegmentNanosPerNumber +
+           8.0 / 30 * std::log(std::log(root) / std::log(160.0)) * tuning::kCrossNanosPerHit;
+}
+
+// What a layout's pieces cost to start: the making of their sieving primes (unless shared),
+// the screening of them all and the placing of those below the width.
+double pieceStartNanos(const CountLayout& layout) {
+    const auto limit = static_cast<double>(layout.plan.sieveLimit);
+    const double made = !layout.sharesPrimes && limit >= tuning::kSmallPrimeBound
+                            ? limit * tuning::kMakeNanosPerNumber
+                            : 0;
+    return made + primesUpTo(limit) * tuning::kStartNanosPerPrime +
+           primesUpTo(std::min(limit, static_cast<double>(layout.width))) *
+               tuning::kPlaceNanosPerPrime;
+}
+
+// The wall-clock time of a layout on its threads, in nanoseconds.
+double wallNanos(const CountLayout& layout, std::uint64_t upper) {
+    const auto rounds = static_cast<double>((layout.pieces + layout.threads - 1) / layout.threads);
+    return layout.tableNumbers * sieveNanosPerNumber(upper) / layout.threads +
+           rounds * (pieceStartNanos(layout) +
+                     static_cast<double>(layout.width) * sieveNanosPerNumber(upper));
+}
+
+// The layout for `threads` threads whose tables and buckets together take at most `bytes`,
+// its pieces balanced between the threads.
+CountLayout layoutWithin(std::uint64_t lower, std::uint64_t upper, unsigned threads, double bytes,
+                         bool sharesPrimes) {
+    const double table = sharesPrimes ? tableBytes(cutInPieces(lower, upper, bytes).plan) : 0;
+    CountLayout layout = cutInPieces(
+        lower, upper, std::max(tuning::kMinThreadBucketBytes, (bytes - table) / threads));
+    layout.threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, layout.pieces));
+    if (layout.threads > 1) {
+        const std::uint64_t rounds = (layout.pieces + layout.threads - 1) / layout.threads;
+        layout.pieces = rounds * layout.threads;
+        layout.width = (upper - lower) / layout.pieces + 1;
+        layout.pieces = (upper - lower) / layout.width + 1;
+    }
+    layout.sharesPrimes = sharesPrimes && table > 0 && layout.pieces > 1;
+    layout.tableNumbers = layout.sharesPrimes
+                              ? static_cast<double>(layout.plan.sieveLimit) *
+                                    tuning::kMakeNanosPerNumber / sieveNanosPerNumber(upper)
+                              : 0;
+    return layout;
+}
+
+} // namespace
+
+CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads) {
+    // One thread: a table once there are several pieces, the buckets within what is left.
+    CountLayout one = cutInPieces(lower, upper, tuning::kMaxBucketBytes);
+    double oneBytes = keptBucketBytes(one.width, upper);
+    if (one.pieces > 1 && tableBytes(one.plan) > 0) {
+        one = layoutWithin(lower, upper, 1, tuning::kMaxBucketBytes, true);
+        oneBytes = tableBytes(one.plan) + keptBucketBytes(one.width, upper);
+    }
+    // More threads within the same memory, as many as pay for themselves.
+    CountLayout best = one;
+    for (unsigned t = 2; t <= threads; ++t) {
+        for (const bool shares : {false, true}) {
+            const CountLayout layout = layoutWithin(lower, upper, t, oneBytes, shares);
+            // Narrower pieces may fall to another way (a pre-sieve and tests), which the
+            // estimate does not weigh: only the one thread's way is taken.
+            const bool sameWay = layout.plan.sieveLimit == one.plan.sieveLimit &&
+                                 layout.plan.streamed == one.plan.streamed;
+            if (sameWay && wallNanos(layout, upper) < wallNanos(best, upper)) {
+                best = layout;
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace quorvex::detail

@@ -10,6 +10,8 @@
 
 namespace quorvex::detail {
 
+class SievingPrimeTable;
+
 // How a range is sieved: the sieve limit, and whether the sieving primes are made once and
 // kept (in buckets) or made afresh for each of a few large segments. Made once for a range
 // and shared by the sieves of its pieces, which may run on several threads.
@@ -41,11 +43,29 @@ struct SievePlan {
     std::uint64_t sieveLimit;
     // The sieving primes are made afresh for each (large) segment instead of being kept.
     bool streamed = false;
+    // Where the sieves read their sieving primes above 2^16 from, when they are made once
+    // for all of them (and outlive them); else each sieve makes its own.
+    const SievingPrimeTable* primes = nullptr;
 };
 
 // The widest range ending at `upper` whose sieving primes, kept, fit bucketBudget bytes of
 // buckets; a wider one is cut into pieces of this width, each placing the primes anew.
 std::uint64_t widestKeptWidth(std::uint64_t upper, double bucketBudget) noexcept;
+
+// How a sieved count of [lower, upper] is cut into pieces that threads take in turn. All
+// threads' buckets together take no more than one thread's would (so more threads never
+// take more memory than their segments), and where several pieces would each make the same
+// sieving primes, they are made once into a table that all read (counted in that memory).
+struct CountLayout {
+    SievePlan plan;       // of every piece
+    std::uint64_t width;  // of a piece; the last may be narrower
+    std::uint64_t pieces; // of `width` numbers, but the last
+    unsigned threads;     // worth running: more would cost more than they save
+    bool sharesPrimes;    // the sieving primes above 2^16 are made once, into a table
+    double tableNumbers;  // the numbers the table's making costs as much as sieving
+};
+// For up to `threads` threads (at least one), lower >= 7.
+CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads);
 
 // The bytes the buckets take at most for a range of `width` numbers ending at `upper` whose
 // sieving primes up to its root are kept.

@@ -8,7 +8,7 @@ QUORVEX_WIDE_VECTOR_CLONES void cofactorsAtOrAbove(const std::uint32_t* primes, 
                                                    std::uint64_t n, double nAsDouble,
                                                    std::uint64_t* cofactors) {
     for (std::size_t i = 0; i < count; ++i) {
-        cofactors[i] = leastCofactor(n, nAsDouble, primes[i]);
+        cofactors[i] = wheelCofactor(leastCofactor(n, nAsDouble, primes[i]), primes[i]);
     }
 }
 

@@ -5,6 +5,7 @@
 // corrected in one step), one prime at a time or a batch at a time in vector registers.
 
 #include "tuning.hpp"
+#include "wheel.hpp"
 
 #include <algorithm>
 #include <array>
@@ -38,14 +39,44 @@ inline std::uint64_t cofactorAtOrAbove(std::uint64_t n, double nAsDouble, std::u
     return leastCofactor(n, nAsDouble, prime);
 }
 
-// leastCofactor for a batch of primes (from 2^16 up) at once. Most large sieving primes have
-// no multiple in a narrow range; this tells them apart for a fraction of the cost of placing
-// them, and places the others without a division each.
+// wheel::kDistanceUp in 4-bit fields: residues 0 to 15 in the first word, 16 to 29 in the
+// second.
+inline constexpr std::array<std::uint64_t, 2> kDistanceUpFields = [] {
+    std::array<std::uint64_t, 2> fields{};
+    for (std::size_t r = 0; r < 30; ++r) {
+        fields[r / 16] |= std::uint64_t{wheel::kDistanceUp[r]} << (4 * (r % 16));
+    }
+    return fields;
+}();
+
+// The cofactor a sieving prime starts crossing off at, from the least whose multiple is in
+// reach: the first from there on that is coprime to 30 and at least the prime (multiples
+// with smaller cofactors or others were crossed off by smaller primes). For cofactors below
+// 2^63 (those of the first crossing prime, 163, stay below 2^57.4): the remainder modulo 30
+// comes from a floating-point quotient, which is the floor or one off either way, corrected
+// in two branch-free steps, so that a batch of them runs in vector registers.
+[[gnu::always_inline]] inline std::uint64_t wheelCofactor(std::uint64_t least,
+                                                          std::uint64_t prime) noexcept {
+    const std::uint64_t c = std::max(least, prime);
+    const auto quotient =
+        static_cast<std::int64_t>(static_cast<double>(c) * (1.0 / 30)); // floor, or one off
+    auto remainder = static_cast<std::int64_t>(c) - 30 * quotient;
+    remainder += remainder < 0 ? 30 : 0;
+    remainder -= remainder >= 30 ? 30 : 0;
+    // kDistanceUp[remainder], read from two words of 4-bit fields by shifts alone.
+    const std::uint64_t fields = remainder < 16 ? kDistanceUpFields[0] : kDistanceUpFields[1];
+    return c + ((fields >> (4 * (static_cast<std::uint64_t>(remainder) & 15))) & 15);
+}
+
+// wheelCofactor(leastCofactor(n, nAsDouble, prime), prime) for a batch of primes (from 2^16
+// up) at once. Most large sieving primes have no multiple in a narrow range; this tells them
+// apart for a fraction of the cost of placing them, and places the others without a division
+// each.
 void cofactorsAtOrAbove(const std::uint32_t* primes, std::size_t count, std::uint64_t n,
                         double nAsDouble, std::uint64_t* cofactors);
 
-// Calls use(prime, cofactor) for each of the primes (from 2^16 up) that has a multiple in
-// [first, upper], in order, with the least cofactor whose multiple is at or above first.
+// Calls use(prime, cofactor) for each of the primes (from 2^16 up) with a multiple to cross
+// off in [first, upper], in order, with the cofactor of the first (wheelCofactor).
 template <typename Use>
 void forEachPrimeWithAMultiple(std::span<const std::uint32_t> primes, std::uint64_t first,
                                std::uint64_t upper, Use use) {
@@ -62,7 +93,7 @@ void forEachPrimeWithAMultiple(std::span<const std::uint32_t> primes, std::uint6
         std::size_t keptCount = 0;
         for (std::size_t i = 0; i < count; ++i) {
             kept[keptCount] = static_cast<std::uint16_t>(i);
-            // The multiple is below first + prime, so the distance is exact even where the
+            // The multiple is below first + 7 * prime, so the distance is exact even where the
             // product wraps past 2^64 (it then exceeds the span, as the multiple does upper).
             keptCount += primes[i] * cofactors[i] - first <= span ? 1 : 0;
         }

@@ -1,27 +1,64 @@
 #pragma once
 
-// The sieving primes above the table of small primes, made on demand: a sieve of their own
-// (whose sieving primes all come from the table, since they stay below 2^32) hands them
-// out ascending, one segment's worth at a time, so that none has to be kept for long.
+// The sieving primes above the table of small primes. Made on demand, a sieve of their own
+// (whose sieving primes all come from the table, since they stay below 2^32) hands them out
+// ascending, one segment's worth at a time, so that none has to be kept for long. Where many
+// sieves need the same primes (the pieces of one count, on several threads), they are made
+// once into a SievingPrimeTable and each sieve reads them from there.
 
+#include "huge_pages.hpp"
 #include "segmented_sieve.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 
 namespace quorvex::detail {
 
+// The primes of [2^16, limit] (limit < 2^32), a bit per number coprime to 30 as in the
+// sieve (limit / 30 bytes: 143 MB for every prime below 2^32). Made in chunks that threads
+// may make at once, each its own; read-only once made, by any number of threads.
+class SievingPrimeTable {
+public:
+    explicit SievingPrimeTable(std::uint64_t limit);
+
+    std::uint64_t limit() const noexcept { return limit_; }
+    std::uint64_t chunks() const noexcept;
+    // Sieves chunk k (0 <= k < chunks()) into the table.
+    void makeChunk(std::uint64_t k);
+
+    // The primes of the table's 64-bit words from `word` on, into `out` (room for at least
+    // 64 more than `capacity`), until `capacity` are there or the table ends; `word` moves on.
+    std::size_t readPrimes(std::uint64_t& word, std::uint32_t* out, std::size_t capacity) const;
+
+private:
+    std::uint64_t limit_;
+    std::uint64_t base_; // the number before the first byte, a multiple of 30
+    std::uint64_t words_;
+    HugePages memory_;
+    std::uint64_t* bits_;
+};
+
 class SievingPrimeSource {
 public:
-    // The primes of [from, limit]; 7 <= from and limit < 2^32.
+    // The primes of [from, limit], made here; 7 <= from and limit < 2^32.
     SievingPrimeSource(std::uint64_t from, std::uint64_t limit);
+    // The primes of [2^16, limit] read from a table that holds them.
+    SievingPrimeSource(const SievingPrimeTable& table, std::uint64_t limit);
+    ~SievingPrimeSource();
+    SievingPrimeSource(const SievingPrimeSource&) = delete;
+    SievingPrimeSource& operator=(const SievingPrimeSource&) = delete;
 
     // The next primes, ascending; empty once all are given.
     std::span<const std::uint32_t> next();
 
 private:
-    SegmentedSieve sieve_;
+    std::uint64_t limit_;
+    std::unique_ptr<SegmentedSieve> sieve_;    // when made here
+    const SievingPrimeTable* table_ = nullptr; // when read
+    std::uint64_t word_ = 0;                   // of the table, the next to read
+    std::size_t capacity_;
     std::unique_ptr<std::uint32_t[]> batch_;
 };
 

@@ -94,6 +94,14 @@ inline constexpr double kMaxBucketBytes = 512.0 * 1024 * 1024;
 // thread at least this many bytes (a few segments' worth), so low down pieces stay wide.
 inline constexpr double kMinThreadBucketBytes = 8.0 * 1024 * 1024;
 inline constexpr double kPrimeTestNanos = 700;
+// A sieved count's pieces on several threads: a number costs kSegmentNanosPerNumber and
+// kCrossNanosPerHit for each of its multiples crossed off, and each piece starts by reading
+// every sieving prime and placing those with a multiple in it, kStartNanosPerPrime each
+// (measured: 0.4 ns a number at 10^16, 0.5 at 2^64; 3 ns a prime). That tells how many
+// threads and pieces pay for the start of each piece.
+inline constexpr double kSegmentNanosPerNumber = 0.05;
+inline constexpr double kCrossNanosPerHit = 1;
+inline constexpr double kStartNanosPerPrime = 3;
 inline constexpr double kCompositeTestNanos = 130;
 
 // Counting: ranges at least kCombinatorialWidthFactor * upper^(2/3) wide are counted as

@@ -10,6 +10,17 @@
 namespace quorvex::detail::wheel {
 
 inline constexpr std::array<std::uint8_t, 8> kResidues{1, 7, 11, 13, 17, 19, 23, 29};
+// Bit b of a 64-bit word of the sieve (8 bytes, 240 numbers) stands for the word's first
+// number plus this.
+constexpr std::array<std::uint8_t, 64> makeBitValues() {
+    std::array<std::uint8_t, 64> values{};
+    for (std::size_t b = 0; b < 64; ++b) {
+        values[b] = static_cast<std::uint8_t>(30 * (b / 8) + kResidues[b % 8]);
+    }
+    return values;
+}
+inline constexpr auto kBitValues = makeBitValues();
+
 // From residue j to the next one (29 -> 31).
 inline constexpr std::array<std::uint8_t, 8> kSteps{6, 4, 2, 4, 2, 4, 6, 2};
 

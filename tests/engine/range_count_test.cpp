@@ -59,15 +59,16 @@ struct Reports final : ProgressObserver {
         const std::lock_guard lock(mutex);
         fractions.push_back(fraction);
         lastFound = found;
-        if (fractions.size() >= stopAfter) {
+        counted += found.value_or(0) > 0 ? 1 : 0;
+        if (counted >= stopAfter) {
             stopper.request_stop();
         }
     }
     std::mutex mutex; // only to let the test read what the workers wrote
     std::vector<double> fractions;
     std::optional<std::uint64_t> lastFound;
-    std::size_t stopAfter = ~std::size_t{0}; // reports
-
+    std::size_t counted = 0;                 // reports with primes found
+    std::size_t stopAfter = ~std::size_t{0}; // such reports
     std::stop_source stopper;
 };
 
@@ -157,7 +158,7 @@ TEST(RangeCount, MemoryDoesNotGrowWithTheThreads) {
             Reports reports;
             reports.stopAfter = usefulThreads(threads);
             return !sieveCount(lower, upper, threads, reports.stopper.get_token(), &reports) &&
-                   reports.fractions.size() >= reports.stopAfter;
+                   reports.counted >= reports.stopAfter;
         });
     };
     const std::uint64_t one = peakOn(1);

@@ -1,10 +1,12 @@
 // The sieve's three ways (sieving primes kept in buckets, made afresh per large segment, or
-// a partial sieve with tested survivors) against the primality test, at every height and
-// where a large sieving prime's multiple falls on a segment's edge.
+// a partial sieve with tested survivors), with the sieving primes made by each sieve or read
+// from a table made once, against the primality test, at every height and where a large
+// sieving prime's multiple falls on a segment's edge.
 
 #include "engine/primality.hpp"
 #include "probable_prime.hpp"
 #include "segmented_sieve.hpp"
+#include "sieving_prime_source.hpp"
 #include "tuning.hpp"
 
 #include <algorithm>
@@ -49,13 +51,49 @@ struct Way {
     const char* name;
     bool full;
     bool streamed;
+    bool fromTable = false;
 };
 constexpr Way kKept{"kept", true, false};
 constexpr Way kStreamed{"streamed", true, true};
 constexpr Way kTested{"tested", false, false};
+constexpr Way kKeptFromTable{"kept, from a table", true, false, true};
+
+// Every sieving prime below 2^32, made once (chunks in an odd order, as threads would).
+const SievingPrimeTable& tableUpToTheTop() {
+    static const SievingPrimeTable table = [] {
+        SievingPrimeTable made(integerSquareRoot(kTop));
+        for (std::uint64_t k = made.chunks(); k-- > 0;) {
+            made.makeChunk(k);
+        }
+        return made;
+    }();
+    return table;
+}
 
 SievePlan planFor(const Way& way, std::uint64_t upper) {
-    return SievePlan(SievePlan::Way{way.full ? integerSquareRoot(upper) : 3000, way.streamed});
+    SievePlan plan(SievePlan::Way{way.full ? integerSquareRoot(upper) : 3000, way.streamed});
+    if (way.fromTable) {
+        plan.primes = &tableUpToTheTop();
+    }
+    return plan;
+}
+
+// The table holds exactly the primes from 2^16 to its limit, the first and last among them.
+TEST(SegmentedSieve, ATableHoldsThePrimesUpToItsLimit) {
+    for (const std::uint64_t limit : {std::uint64_t{70'001}, std::uint64_t{1'000'003}}) {
+        SievingPrimeTable table(limit);
+        for (std::uint64_t k = 0; k < table.chunks(); ++k) {
+            table.makeChunk(k);
+        }
+        for (const std::uint64_t upTo : {limit, limit - 1, std::uint64_t{65'537}}) {
+            SievingPrimeSource source(table, upTo);
+            List read;
+            for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
+                read.insert(read.end(), batch.begin(), batch.end());
+            }
+            EXPECT_EQ(read, listByTest(tuning::kSmallPrimeBound, upTo)) << limit << " " << upTo;
+        }
+    }
 }
 
 // Windows across each power of ten from 10^10 and below 2^64, where the sieving primes reach
@@ -69,7 +107,7 @@ TEST(SegmentedSieve, EveryWayAgreesWithTheTestAtEveryHeight) {
     windows.emplace_back(kTop - 120'000, kTop);
     for (const auto& [lower, upper] : windows) {
         const List expected = listByTest(lower, upper);
-        for (const Way& way : {kKept, kStreamed, kTested}) {
+        for (const Way& way : {kKept, kStreamed, kTested, kKeptFromTable}) {
             ASSERT_EQ(sieve(lower, upper, planFor(way, upper)), expected)
                 << way.name << " " << lower << ".." << upper;
         }
