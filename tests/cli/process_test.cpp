@@ -385,18 +385,27 @@ TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
     QuorvexProcess process({"list", "--count", "1e15", "1e15+5e10"}, {.errorOnTerminal = true});
     process.readErrorUntil(" left");
     ASSERT_FALSE(process.timedOut()) << process.err();
-    EXPECT_TRUE(process.err().starts_with("\r\033[Kquorvex: counting primes, [")) << process.err();
+    // Before the first piece is placed no fraction is known (a slow build on many threads
+    // takes over a second there), so the first reports may give the time so far; the bar
+    // comes once one is (a long time left may push the program's name out).
+    EXPECT_NE(process.err().find("counting primes, ["), std::string::npos) << process.err();
     process.signal(SIGINT);
     process.finish();
     ASSERT_TRUE(WIFSIGNALED(process.status()));
     EXPECT_TRUE(process.err().ends_with("\r\033[K")) << process.err();
     EXPECT_EQ(process.out(), "");
-    // No redraw reaches the last column, where the terminal would wrap it onto a new line.
+    // Every redraw is a progress line, and none reaches the last column, where the terminal
+    // would wrap it onto a new line.
     const std::string_view wipe = "\r\033[K";
+    EXPECT_TRUE(process.err().starts_with(wipe)) << process.err();
     for (std::size_t at = 0; (at = process.err().find(wipe, at)) != std::string::npos;) {
         at += wipe.size();
         const std::size_t next = std::min(process.err().find(wipe, at), process.err().size());
-        EXPECT_LE(next - at, 79U) << process.err().substr(at, next - at);
+        const std::string_view redraw = std::string_view(process.err()).substr(at, next - at);
+        EXPECT_TRUE(redraw.empty() || redraw.starts_with("quorvex: counting primes, ") ||
+                    redraw.starts_with("counting primes, "))
+            << redraw;
+        EXPECT_LE(redraw.size(), 79U) << redraw;
     }
 }
 

@@ -4,7 +4,6 @@
 #include "platform/ui_application.hpp"
 
 #include <adwaita.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -87,7 +86,8 @@ bool WindowTest::spinUntilWithin(const std::function<bool()>& condition,
                                  std::chrono::milliseconds bound) {
     const auto end = std::chrono::steady_clock::now() + bound;
     // A tick keeps the loop turning while the condition waits on work of another thread.
-    const guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const guint tick = g_timeout_add(
+        10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     bool held = condition();
     while (!held && std::chrono::steady_clock::now() < end) {
         g_main_context_iteration(nullptr, true);
@@ -104,15 +104,16 @@ void WindowTest::resize(WindowSize size) {
                gtk_widget_get_height(root) == size.height;
     };
     // The window's frame (its resize borders, without a window manager) takes a margin of the
-    // size asked for: asked once more with the margin added, the content gets the size.
+    // size asked for, read off the size it has settled at: asked with the margin added, the
+    // content gets the size. A second turn mends a margin read before the window settled.
+    EXPECT_TRUE(spinUntil([&] { return gtk_widget_get_width(root) > 0; }));
     for (int attempt = 0; attempt < 2 && !reached(); ++attempt) {
         int width = 0;
         int height = 0;
         gtk_window_get_default_size(window->window(), &width, &height);
-        const int frameWidth = attempt == 0 ? 0 : width - gtk_widget_get_width(root);
-        const int frameHeight = attempt == 0 ? 0 : height - gtk_widget_get_height(root);
-        gtk_window_set_default_size(window->window(), size.width + frameWidth,
-                                    size.height + frameHeight);
+        gtk_window_set_default_size(window->window(),
+                                    size.width + width - gtk_widget_get_width(root),
+                                    size.height + height - gtk_widget_get_height(root));
         spinUntilWithin(reached, std::chrono::seconds(2));
     }
     EXPECT_TRUE(reached()) << gtk_widget_get_width(root) << "x" << gtk_widget_get_height(root);

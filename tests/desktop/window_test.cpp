@@ -1,12 +1,13 @@
+#include "platform/ui_application.hpp"
 #include "window_fixture.hpp"
 
-#include "platform/ui_application.hpp"
-
 #include <adwaita.h>
-
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace quorvex {
 namespace {
@@ -45,17 +46,16 @@ TEST_P(FeatureTest, AnswersThroughTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Features, FeatureTest,
-    ::testing::Values(
-        FeatureCase{"Check91", 0, {"91"}, {"91", "No", "7"}},
-        FeatureCase{"Check97", 0, {"97"}, {"97", "Yes"}},
-        FeatureCase{"Factorize12", 4, {"12"}, {"Count: 2", "2²", "3"}},
-        FeatureCase{"FactorizeHighest",
-                    4,
-                    {"18446744073709551615"},
-                    {"Count: 7", "641", "65537", "6700417"}},
-        FeatureCase{"List10To1", 1, {"10", "1"}, {"Count: 5", "1.", "5.", "7"}},
-        FeatureCase{"Next13", 2, {"13"}, {"17"}},
-        FeatureCase{"Previous100", 3, {"100"}, {"97"}}),
+    ::testing::Values(FeatureCase{"Check91", 0, {"91"}, {"91", "No", "7"}},
+                      FeatureCase{"Check97", 0, {"97"}, {"97", "Yes"}},
+                      FeatureCase{"Factorize12", 4, {"12"}, {"Count: 2", "2²", "3"}},
+                      FeatureCase{"FactorizeHighest",
+                                  4,
+                                  {"18446744073709551615"},
+                                  {"Count: 7", "641", "65537", "6700417"}},
+                      FeatureCase{"List10To1", 1, {"10", "1"}, {"Count: 5", "1.", "5.", "7"}},
+                      FeatureCase{"Next13", 2, {"13"}, {"17"}},
+                      FeatureCase{"Previous100", 3, {"100"}, {"97"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each front of the entry rules answers with its alert, as a message dialog with "OK".
@@ -88,24 +88,26 @@ TEST_P(AlertTest, ShowsTheCataloguesAlert) {
     adw_message_dialog_response(ADW_MESSAGE_DIALOG(dialog), "0");
     EXPECT_TRUE(spinUntil([&] { return messageDialog() == nullptr; }));
     EXPECT_TRUE(spinUntil([&] {
-        return !UIApplication::sharedApplication().keyWindow()->topmostViewController()
+        return !UIApplication::sharedApplication()
+                    .keyWindow()
+                    ->topmostViewController()
                     ->presentedViewController();
     }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EntryRules, AlertTest,
-    ::testing::Values(AlertCase{"NoNumber", 0, {""}, "Please enter your number"},
-                      AlertCase{"NoFirstNumber", 1, {"", ""}, "Please enter your first number"},
-                      AlertCase{"NoSecondNumber", 1, {"5", ""}, "Please enter your second number"},
-                      AlertCase{"Letters", 0, {"abc"}, "Please enter numbers only"},
-                      AlertCase{"NoPrimeAbove", 2, {"18446744073709551615"},
-                                "Please enter a lower number"},
-                      AlertCase{"Zero", 0, {"0"}, "Please enter a positive number"},
-                      AlertCase{"NothingBelowOne", 3, {"1"}, "Please enter 2 or higher"},
-                      AlertCase{"SameTwice", 1, {"5", "5"}, "Same number entered twice"},
-                      AlertCase{"TooManyPrimes", 1, {"1", "18446744073709551615"},
-                                "Please enter a smaller range"}),
+    ::testing::Values(
+        AlertCase{"NoNumber", 0, {""}, "Please enter your number"},
+        AlertCase{"NoFirstNumber", 1, {"", ""}, "Please enter your first number"},
+        AlertCase{"NoSecondNumber", 1, {"5", ""}, "Please enter your second number"},
+        AlertCase{"Letters", 0, {"abc"}, "Please enter numbers only"},
+        AlertCase{"NoPrimeAbove", 2, {"18446744073709551615"}, "Please enter a lower number"},
+        AlertCase{"Zero", 0, {"0"}, "Please enter a positive number"},
+        AlertCase{"NothingBelowOne", 3, {"1"}, "Please enter 2 or higher"},
+        AlertCase{"SameTwice", 1, {"5", "5"}, "Same number entered twice"},
+        AlertCase{
+            "TooManyPrimes", 1, {"1", "18446744073709551615"}, "Please enter a smaller range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, RandomizeMakesAPrimeOfTheDigitsPicked) {
@@ -135,11 +137,10 @@ TEST_F(WindowTest, RandomizeMakesAPrimeOfTheDigitsPicked) {
     ASSERT_TRUE(click("Create Random Prime"));
     ASSERT_TRUE(spinUntil([&] { return cardShown(); }));
     const std::string shown = textOf(topLayer());
-    EXPECT_TRUE(shown.find("\n1\n") != std::string::npos ||
-                shown.find("\n2\n") != std::string::npos ||
-                shown.find("\n3\n") != std::string::npos ||
-                shown.find("\n5\n") != std::string::npos ||
-                shown.find("\n7\n") != std::string::npos)
+    EXPECT_TRUE(
+        shown.find("\n1\n") != std::string::npos || shown.find("\n2\n") != std::string::npos ||
+        shown.find("\n3\n") != std::string::npos || shown.find("\n5\n") != std::string::npos ||
+        shown.find("\n7\n") != std::string::npos)
         << shown;
     capture("Randomize-result");
 }
@@ -188,8 +189,8 @@ TEST_F(WindowTest, CopyReachesTheDisplaysClipboard) {
 }
 
 TEST_F(WindowTest, SaveWritesTheFileTheChooserNames) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("quorvex-window-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("quorvex-window-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     chosenSavePath = (folder / "primes.txt").string();
     openMenuRow(1);
@@ -210,28 +211,30 @@ TEST_F(WindowTest, SaveWritesTheFileTheChooserNames) {
     EXPECT_NE(written.str().find("1, 2, 3, 5, 7"), std::string::npos) << written.str();
     EXPECT_EQ(written.str().back(), '\n');
     // Saving there again replaces the file whole: the chooser asked already.
-    EXPECT_TRUE(spinUntil([&] { return messageDialog() == nullptr && button("Share") != nullptr; }));
+    EXPECT_TRUE(
+        spinUntil([&] { return messageDialog() == nullptr && button("Share") != nullptr; }));
     ASSERT_TRUE(click("Share"));
     ASSERT_TRUE(click("Save to a file"));
     EXPECT_TRUE(spinUntil([&] { return button("Save to a file") == nullptr; }));
     std::filesystem::remove_all(folder);
 }
 
-// The about menu's five items, each with what it leads to.
-TEST_F(WindowTest, TheAboutMenuOffersItsFiveItems) {
-    GtkWidget* more = nullptr;
-    std::function<void(GtkWidget*)> search = [&](GtkWidget* widget) {
-        if (GTK_IS_MENU_BUTTON(widget)) {
-            more = widget;
-        }
-        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
-             child = gtk_widget_get_next_sibling(child)) {
-            search(child);
-        }
-    };
-    search(GTK_WIDGET(window->window()));
-    ASSERT_NE(more, nullptr);
-    const auto openAndChoose = [&](const std::string& title) {
+// The about menu, opened from its button in the header, and one of its items chosen.
+class AboutMenuTest : public WindowTest {
+protected:
+    void chooseAboutItem(const std::string& title) {
+        GtkWidget* more = nullptr;
+        std::function<void(GtkWidget*)> search = [&](GtkWidget* widget) {
+            if (GTK_IS_MENU_BUTTON(widget)) {
+                more = widget;
+            }
+            for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+                 child = gtk_widget_get_next_sibling(child)) {
+                search(child);
+            }
+        };
+        search(GTK_WIDGET(window->window()));
+        ASSERT_NE(more, nullptr);
         gtk_menu_button_popup(GTK_MENU_BUTTON(more));
         GtkPopover* popover = gtk_menu_button_get_popover(GTK_MENU_BUTTON(more));
         ASSERT_NE(popover, nullptr);
@@ -240,8 +243,8 @@ TEST_F(WindowTest, TheAboutMenuOffersItsFiveItems) {
             std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
                 if (GTK_IS_BUTTON(widget)) {
                     std::string text;
-                    for (GtkWidget* part = gtk_widget_get_first_child(
-                             gtk_button_get_child(GTK_BUTTON(widget)));
+                    for (GtkWidget* part =
+                             gtk_widget_get_first_child(gtk_button_get_child(GTK_BUTTON(widget)));
                          part != nullptr; part = gtk_widget_get_next_sibling(part)) {
                         if (GTK_IS_LABEL(part)) {
                             text = gtk_label_get_text(GTK_LABEL(part));
@@ -260,31 +263,167 @@ TEST_F(WindowTest, TheAboutMenuOffersItsFiveItems) {
             return choice != nullptr;
         })) << title;
         clickWidget(choice);
-    };
+    }
+};
+
+// The about menu's five items, each with what it leads to.
+TEST_F(AboutMenuTest, OffersItsFiveItems) {
     auto& recording = harness.services();
 
-    openAndChoose("Leave a Review");
+    chooseAboutItem("Leave a Review");
     EXPECT_TRUE(spinUntil([&] { return recording.urlOpening->opened.size() == 1; }));
-    openAndChoose("More By Kestrane");
+    chooseAboutItem("More By Kestrane");
     EXPECT_TRUE(spinUntil([&] { return recording.urlOpening->opened.size() == 2; }));
 
-    openAndChoose("Email Me");
+    chooseAboutItem("Email Me");
     ASSERT_TRUE(showsEventually("Subject:"));
     capture("About-email");
     ASSERT_TRUE(click("Send"));
     EXPECT_TRUE(spinUntil([&] { return recording.mail->sent.size() == 1; }));
 
-    openAndChoose("Tell a Friend");
+    chooseAboutItem("Tell a Friend");
     ASSERT_TRUE(showsEventually("Save to a file"));
     ASSERT_TRUE(click("Cancel"));
     EXPECT_TRUE(spinUntil([&] { return button("Save to a file") == nullptr; }));
 
-    openAndChoose("Add to Siri");
+    chooseAboutItem("Add to Siri");
     ASSERT_TRUE(showsEventually("quorvex-gtk --continue-activity"));
     capture("About-voice-shortcut");
     ASSERT_TRUE(click("Done"));
     EXPECT_TRUE(spinUntil([&] { return !shows("quorvex-gtk --continue-activity"); }));
 }
+
+// The window's own mail service, with a stand-in for xdg-email on PATH: one that stays (a
+// mail program in the foreground), one that finds no mail program (its status 3), one that
+// fails. Each leaves the window drawing while it runs, and gives what the application shows.
+struct MailCase {
+    const char* name;
+    const char* helper;
+    // The composer's alert, or none when the message went.
+    const char* alert;
+    // The share sheet's notice, or none when the message went and the sheet closed; and
+    // whether the sheet still offers Mail after it.
+    const char* notice;
+    bool mailStillOffered;
+};
+
+void PrintTo(const MailCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class MailTest : public AboutMenuTest, public ::testing::WithParamInterface<MailCase> {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        const auto helper = folder / "xdg-email";
+        std::ofstream(helper) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"
+                              << GetParam().helper << "\n";
+        std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath = path != nullptr ? path : "";
+        ::setenv("PATH", (folder.string() + ":" + savedPath).c_str(), 1);
+        AboutMenuTest::SetUp();
+        PlatformServices services = platformServices();
+        services.mail = desktop.mail;
+        installPlatformServices(services);
+        gtk_widget_add_tick_callback(
+            GTK_WIDGET(window->window()),
+            [](GtkWidget*, GdkFrameClock*, gpointer frames) -> gboolean {
+                ++*static_cast<int*>(frames);
+                return G_SOURCE_CONTINUE;
+            },
+            &frames, nullptr);
+    }
+    void TearDown() override {
+        // The helper that stays is ended here, and waited for until the window reaped it.
+        std::ifstream pidFile(folder / "xdg-email.pid");
+        if (pid_t pid = 0; pidFile >> pid && pid > 0) {
+            ::kill(pid, SIGTERM);
+            EXPECT_TRUE(spinUntil([&] { return ::kill(pid, 0) != 0; }));
+        }
+        AboutMenuTest::TearDown();
+        ::setenv("PATH", savedPath.c_str(), 1);
+        std::filesystem::remove_all(folder);
+    }
+    // Frames the window draws while the helper runs: until `answered`, from its start.
+    int framesWhileRunning(const std::function<bool()>& answered) {
+        EXPECT_TRUE(spinUntil(
+            [&] { return std::filesystem::exists(folder / "xdg-email.args") || answered(); }));
+        const int before = frames;
+        EXPECT_TRUE(spinUntil(answered));
+        return frames - before;
+    }
+    std::string helperArguments() const {
+        std::ifstream file(folder / "xdg-email.args");
+        std::stringstream arguments;
+        arguments << file.rdbuf();
+        return arguments.str();
+    }
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("quorvex-window-mail-" + std::to_string(::getpid()));
+    std::string savedPath;
+    int frames = 0;
+};
+
+TEST_P(MailTest, TheComposersMessage) {
+    const MailCase& mail = GetParam();
+    chooseAboutItem("Email Me");
+    ASSERT_TRUE(showsEventually("Subject:"));
+    ASSERT_TRUE(click("Send"));
+    const auto answered = [&] { return !shows("Subject:") || messageDialog() != nullptr; };
+    if (mail.alert == nullptr) {
+        EXPECT_FALSE(gtk_widget_is_sensitive(button("Send"))) << "the message is on its way";
+        EXPECT_GT(framesWhileRunning(answered), 5);
+    }
+    ASSERT_TRUE(spinUntil(answered));
+    EXPECT_NE(helperArguments().find("Hi, I have a question about your app."), std::string::npos)
+        << helperArguments();
+    GtkWidget* dialog = nullptr;
+    if (mail.alert != nullptr) {
+        ASSERT_TRUE(spinUntil([&] { return (dialog = messageDialog()) != nullptr; }));
+        EXPECT_STREQ(adw_message_dialog_get_heading(ADW_MESSAGE_DIALOG(dialog)), mail.alert);
+    } else {
+        EXPECT_EQ(messageDialog(), nullptr);
+        EXPECT_TRUE(spinUntil([&] { return !cardShown(); }));
+    }
+}
+
+TEST_P(MailTest, TheShareSheetsMail) {
+    const MailCase& mail = GetParam();
+    openMenuRow(2);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    type(entries()[0], "13");
+    pressEnter(entries()[0]);
+    ASSERT_TRUE(showsEventually("17"));
+    ASSERT_TRUE(click("Share"));
+    ASSERT_TRUE(click("Mail"));
+    const auto answered = [&] {
+        return button("Save to a file") == nullptr || (mail.notice && shows(mail.notice));
+    };
+    if (mail.notice == nullptr) {
+        EXPECT_FALSE(gtk_widget_is_sensitive(button("Copy"))) << "the text is on its way";
+        EXPECT_GT(framesWhileRunning(answered), 5);
+    }
+    ASSERT_TRUE(spinUntil(answered)) << textOf(topLayer());
+    EXPECT_NE(helperArguments().find("17"), std::string::npos) << helperArguments();
+    if (mail.notice != nullptr) {
+        capture(std::string("Share-mail-") + mail.name);
+        EXPECT_EQ(button("Mail") != nullptr, mail.mailStillOffered);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Helpers, MailTest,
+    ::testing::Values(
+        MailCase{"Stays", "echo $$ > \"$0.pid\"\nexec sleep 60", nullptr, nullptr, true},
+        MailCase{"NoMailProgram", "exit 3", "Email Not Sent",
+                 "No mail program found. Copy the text, or save it to a file, instead.", false},
+        MailCase{"Fails", "exit 1", "Email Not Sent",
+                 "The mail program could not take the text. Copy it, or save it to a file, "
+                 "instead.",
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, AQuickActionResetsToRandomizeWithAPrime) {
     openMenuRow(0);
@@ -364,10 +503,11 @@ TEST_F(WindowTest, ARowsMenuCopiesItsNumber) {
         GtkWidget* popover = findWidget(row, [](GtkWidget* widget) {
             return GTK_IS_POPOVER(widget) && gtk_widget_get_mapped(widget);
         });
-        GtkWidget* label = popover == nullptr ? nullptr : findWidget(popover, [](GtkWidget* widget) {
-            return GTK_IS_LABEL(widget) &&
-                   std::string(gtk_label_get_text(GTK_LABEL(widget))) == "Copy";
-        });
+        GtkWidget* label =
+            popover == nullptr ? nullptr : findWidget(popover, [](GtkWidget* widget) {
+                return GTK_IS_LABEL(widget) &&
+                       std::string(gtk_label_get_text(GTK_LABEL(widget))) == "Copy";
+            });
         copy = label == nullptr ? nullptr : gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON);
         return copy != nullptr;
     })) << (findWidget(row, [](GtkWidget* widget) { return GTK_IS_POPOVER(widget); }) != nullptr);
