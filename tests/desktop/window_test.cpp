@@ -519,6 +519,53 @@ TEST_F(WindowTest, ARowsMenuCopiesItsNumber) {
     EXPECT_FALSE(UIApplication::sharedApplication().keyWindow()->presentedMenu().has_value());
 }
 
+// The layer a presented screen is shown in over the window, or none.
+GtkRevealer* presentedLayer(GtkWidget* window) {
+    GtkWidget* found = findWidget(window, [](GtkWidget* widget) {
+        GtkWidget* child =
+            GTK_IS_REVEALER(widget) ? gtk_revealer_get_child(GTK_REVEALER(widget)) : nullptr;
+        return child != nullptr && gtk_widget_has_css_class(child, "qv-scrim");
+    });
+    return found != nullptr ? GTK_REVEALER(found) : nullptr;
+}
+
+// The application launched as a user launches it: not in screenshot mode, which turns the
+// toolkit's animations off, and GTK's with them.
+class AnimatedWindowTest : public WindowTest {
+protected:
+    AnimatedWindowTest() {
+        launchArguments = {"quorvex-gtk"};
+        setGtkAnimations(true);
+    }
+    ~AnimatedWindowTest() override { setGtkAnimations(false); }
+    static void setGtkAnimations(bool on) {
+        g_object_set(gtk_settings_get_default(), "gtk-enable-animations", gboolean(on), nullptr);
+    }
+};
+
+// A screen the application presents animated fades in; one it presents without animation (a
+// quick action's result) is there at once.
+TEST_F(AnimatedWindowTest, APresentedScreenFadesInOnlyWhenPresentedAnimated) {
+    GtkWidget* root = GTK_WIDGET(window->window());
+    openMenuRow(2);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    type(entries()[0], "13");
+    pressEnter(entries()[0]);
+    GtkRevealer* layer = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (layer = presentedLayer(root)) != nullptr; }));
+    EXPECT_TRUE(gtk_revealer_get_reveal_child(layer));
+    EXPECT_FALSE(gtk_revealer_get_child_revealed(layer)) << "fading in";
+    EXPECT_TRUE(spinUntil([&] { return gtk_revealer_get_child_revealed(layer); }));
+    EXPECT_TRUE(shows("17"));
+    ASSERT_TRUE(click("Done"));
+    ASSERT_TRUE(spinUntil([&] { return presentedLayer(root) == nullptr; }));
+
+    UIApplication::sharedApplication().performShortcutItem(
+        std::make_shared<UIApplicationShortcutItem>("create-random-prime", "create-random-prime"));
+    ASSERT_TRUE(spinUntil([&] { return (layer = presentedLayer(root)) != nullptr; }));
+    EXPECT_TRUE(gtk_revealer_get_child_revealed(layer)) << "shown at once";
+}
+
 // Tab walks an input screen's controls in order, the entries first, then its buttons; Enter
 // in the last entry answers.
 TEST_F(WindowTest, TabWalksTheInputScreenAndEnterAnswers) {
