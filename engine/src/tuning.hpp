@@ -94,13 +94,16 @@ inline constexpr double kMaxBucketBytes = 512.0 * 1024 * 1024;
 // thread at least this many bytes (a few segments' worth), so low down pieces stay wide.
 inline constexpr double kMinThreadBucketBytes = 8.0 * 1024 * 1024;
 inline constexpr double kPrimeTestNanos = 700;
-// A sieved count's pieces on several threads: a number costs kSegmentNanosPerNumber and
-// kCrossNanosPerHit for each of its multiples crossed off, and each piece starts by reading
-// every sieving prime and placing those with a multiple in it, kStartNanosPerPrime each
-// (measured: 0.4 ns a number at 10^16, 0.5 at 2^64; 3 ns a prime). That tells how many
-// threads and pieces pay for the start of each piece.
+// A sieved count's pieces on several threads: a number costs kSegmentNanosPerNumber and,
+// for each of its multiples crossed off, kWalkCrossNanos by a prime that walks every segment
+// or kBucketCrossNanos by one from the buckets; each piece starts by reading every sieving
+// prime and placing those with a multiple in it, kStartNanosPerPrime each (and
+// kPlaceNanosPerPrime more for those below the width). Measured on 10^9 at 10^16 and
+// 1.3 * 10^9 at 2^64, band by band. That tells how many threads and pieces pay for the start
+// of each piece, and where the bands of the sieving primes split their work evenly.
 inline constexpr double kSegmentNanosPerNumber = 0.05;
-inline constexpr double kCrossNanosPerHit = 1;
+inline constexpr double kWalkCrossNanos = 0.5;
+inline constexpr double kBucketCrossNanos = 3.5;
 inline constexpr double kStartNanosPerPrime = 3;
 inline constexpr double kCompositeTestNanos = 130;
 
