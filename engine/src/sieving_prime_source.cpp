@@ -46,10 +46,10 @@ void SievingPrimeTable::makeChunk(std::uint64_t k) {
     std::memset(bytes + at, 0, end - at); // the padding past the limit
 }
 
-std::size_t SievingPrimeTable::readPrimes(std::uint64_t& word, std::uint32_t* out,
-                                          std::size_t capacity) const {
+std::size_t SievingPrimeTable::readPrimes(std::uint64_t lo, std::uint64_t hi,
+                                          std::uint32_t* out) const {
     std::size_t count = 0;
-    for (; word < words_ && count < capacity; ++word) {
+    for (std::uint64_t word = (lo - base_) / 240; word <= (hi - base_) / 240; ++word) {
         std::uint64_t bits = bits_[word];
         const std::uint64_t wordFirst = base_ + 240 * word;
         while (bits != 0) {
@@ -58,7 +58,11 @@ std::size_t SievingPrimeTable::readPrimes(std::uint64_t& word, std::uint32_t* ou
             bits &= bits - 1;
         }
     }
-    return count;
+    // The first and last words may reach past [lo, hi].
+    std::uint32_t* const begin = std::lower_bound(out, out + count, lo);
+    std::uint32_t* const end = std::upper_bound(begin, out + count, hi);
+    std::memmove(out, begin, static_cast<std::size_t>(end - begin) * sizeof *out);
+    return static_cast<std::size_t>(end - begin);
 }
 
 SievingPrimeSource::SievingPrimeSource(std::uint64_t from, std::uint64_t limit)
@@ -67,21 +71,29 @@ SievingPrimeSource::SievingPrimeSource(std::uint64_t from, std::uint64_t limit)
       // Not zero-filled: a segment's primes touch only the front of it.
       batch_(std::make_unique_for_overwrite<std::uint32_t[]>(capacity_)) {}
 
-SievingPrimeSource::SievingPrimeSource(const SievingPrimeTable& table, std::uint64_t limit)
-    : limit_(limit), table_(&table), capacity_(kTableBatch),
-      batch_(std::make_unique_for_overwrite<std::uint32_t[]>(kTableBatch + 64)) {}
+SievingPrimeSource::SievingPrimeSource(const SievingPrimeTable& table, std::uint64_t limit,
+                                       SievingBand band)
+    : limit_(limit), table_(&table), band_(band), capacity_(kTableBatch),
+      batch_(std::make_unique_for_overwrite<std::uint32_t[]>(kTableBatch +
+                                                             SievingPrimeTable::kRunRoom)) {
+    // The first run of the band from 2^16 up.
+    constexpr std::uint64_t kFirstRun = tuning::kSmallPrimeBound >> SievingBand::kRunShift;
+    run_ = kFirstRun + (band.index + band.count - kFirstRun % band.count) % band.count;
+}
 
 SievingPrimeSource::~SievingPrimeSource() = default;
 
 std::span<const std::uint32_t> SievingPrimeSource::next() {
     if (table_ != nullptr) {
-        const std::size_t count = table_->readPrimes(word_, batch_.get(), capacity_);
-        const std::uint32_t* const end =
-            std::upper_bound(batch_.get(), batch_.get() + count, limit_);
-        if (end != batch_.get() + count) {
-            word_ = ~std::uint64_t{0} >> 1; // past the limit: nothing more
+        std::size_t count = 0;
+        for (; count < capacity_ && (run_ << SievingBand::kRunShift) <= limit_;
+             run_ += band_.count) {
+            const std::uint64_t lo = run_ << SievingBand::kRunShift;
+            const std::uint64_t hi =
+                std::min(limit_, lo + (std::uint64_t{1} << SievingBand::kRunShift) - 1);
+            count += table_->readPrimes(lo, hi, batch_.get() + count);
         }
-        return {batch_.get(), end};
+        return {batch_.get(), count};
     }
     while (sieve_->sieveNext()) {
         if (const std::size_t count = sieve_->collectSievingPrimes(batch_.get()); count > 0) {

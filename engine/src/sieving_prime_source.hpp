@@ -28,9 +28,10 @@ public:
     // Sieves chunk k (0 <= k < chunks()) into the table.
     void makeChunk(std::uint64_t k);
 
-    // The primes of the table's 64-bit words from `word` on, into `out` (room for at least
-    // 64 more than `capacity`), until `capacity` are there or the table ends; `word` moves on.
-    std::size_t readPrimes(std::uint64_t& word, std::uint32_t* out, std::size_t capacity) const;
+    // The primes of [lo, hi] (within the table, hi - lo below 2^16) into `out`, which has
+    // room for kRunRoom numbers; returns how many.
+    std::size_t readPrimes(std::uint64_t lo, std::uint64_t hi, std::uint32_t* out) const;
+    static constexpr std::size_t kRunRoom = ((std::size_t{1} << 16) / 240 + 2) * 64;
 
 private:
     std::uint64_t limit_;
@@ -44,8 +45,9 @@ class SievingPrimeSource {
 public:
     // The primes of [from, limit], made here; 7 <= from and limit < 2^32.
     SievingPrimeSource(std::uint64_t from, std::uint64_t limit);
-    // The primes of [2^16, limit] read from a table that holds them.
-    SievingPrimeSource(const SievingPrimeTable& table, std::uint64_t limit);
+    // The primes of [2^16, limit] of a band (all of them for the whole band) read from a
+    // table that holds them.
+    SievingPrimeSource(const SievingPrimeTable& table, std::uint64_t limit, SievingBand band = {});
     ~SievingPrimeSource();
     SievingPrimeSource(const SievingPrimeSource&) = delete;
     SievingPrimeSource& operator=(const SievingPrimeSource&) = delete;
@@ -57,7 +59,8 @@ private:
     std::uint64_t limit_;
     std::unique_ptr<SegmentedSieve> sieve_;    // when made here
     const SievingPrimeTable* table_ = nullptr; // when read
-    std::uint64_t word_ = 0;                   // of the table, the next to read
+    SievingBand band_;
+    std::uint64_t run_ = 0; // of 2^16 numbers, the next to read from the table
     std::size_t capacity_;
     std::unique_ptr<std::uint32_t[]> batch_;
 };

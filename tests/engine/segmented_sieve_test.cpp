@@ -78,7 +78,8 @@ SievePlan planFor(const Way& way, std::uint64_t upper) {
     return plan;
 }
 
-// The table holds exactly the primes from 2^16 to its limit, the first and last among them.
+// The table holds exactly the primes from 2^16 to its limit, the first and last among them,
+// and the bands of threads that share a piece take every one of them once.
 TEST(SegmentedSieve, ATableHoldsThePrimesUpToItsLimit) {
     for (const std::uint64_t limit : {std::uint64_t{70'001}, std::uint64_t{1'000'003}}) {
         SievingPrimeTable table(limit);
@@ -86,12 +87,21 @@ TEST(SegmentedSieve, ATableHoldsThePrimesUpToItsLimit) {
             table.makeChunk(k);
         }
         for (const std::uint64_t upTo : {limit, limit - 1, std::uint64_t{65'537}}) {
-            SievingPrimeSource source(table, upTo);
-            List read;
-            for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
-                read.insert(read.end(), batch.begin(), batch.end());
+            for (const unsigned bands : {1U, 3U}) {
+                List read;
+                for (unsigned b = 0; b < bands; ++b) {
+                    SievingPrimeSource source(table, upTo, SievingBand{b, bands});
+                    for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
+                        for (const std::uint32_t prime : batch) {
+                            EXPECT_TRUE((SievingBand{b, bands}.takesRun(prime))) << prime;
+                        }
+                        read.insert(read.end(), batch.begin(), batch.end());
+                    }
+                }
+                std::sort(read.begin(), read.end());
+                EXPECT_EQ(read, listByTest(tuning::kSmallPrimeBound, upTo))
+                    << limit << " " << upTo << " " << bands;
             }
-            EXPECT_EQ(read, listByTest(tuning::kSmallPrimeBound, upTo)) << limit << " " << upTo;
         }
     }
 }
