@@ -793,8 +793,38 @@ TEST_F(WindowTest, EscapeGoesBackAndTheMenuIsItsSize) {
 } // namespace
 } // namespace quorvex
 
+namespace {
+
+// A warning or a critical of GTK, libadwaita or GLib while the window runs is a fault of the
+// test that was running: it fails, and the message is written as usual.
+GLogWriterOutput failOnWarnings(GLogLevelFlags level, const GLogField* fields, gsize count,
+                                gpointer data) {
+    if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
+        std::string domain = "(no domain)";
+        std::string message;
+        for (gsize index = 0; index < count; ++index) {
+            const std::string key = fields[index].key;
+            const auto* value = static_cast<const char*>(fields[index].value);
+            if (key == "GLIB_DOMAIN" && value != nullptr) {
+                domain = value;
+            } else if (key == "MESSAGE" && value != nullptr) {
+                message = fields[index].length < 0
+                              ? std::string(value)
+                              : std::string(value, static_cast<std::size_t>(fields[index].length));
+            }
+        }
+        ADD_FAILURE() << domain << " warned: " << message;
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    g_log_set_writer_func(failOnWarnings, nullptr, nullptr);
+    // The tests run without a session bus, so without the accessibility bus on it.
+    g_setenv("GTK_A11Y", "none", false);
     adw_init();
     return RUN_ALL_TESTS();
 }
