@@ -1,22 +1,15 @@
 #include "count_tables.hpp"
 
 #include "probable_prime.hpp"
-#include "segmented_sieve.hpp"
+#include "small_primes.hpp"
+#include "wheel.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <memory>
+#include <cstring>
 
 namespace quorvex::detail {
-namespace {
-
-// The primes are sieved in chunks of this many numbers: small enough that the sieve's
-// segment and the chunk's primes stay in the cache.
-constexpr std::uint64_t kPrimeChunk = std::uint64_t{1} << 21;
-
-} // namespace
-
 std::uint64_t integerCubeRoot(std::uint64_t x) {
     // The cube root of 2^64 - 1; one more cubed passes 2^64.
     constexpr std::uint64_t kLargestRoot = 2'642'245;
@@ -50,54 +43,83 @@ CountBounds::CountBounds(std::uint64_t x_, std::uint64_t y_, std::uint64_t z_)
     piLimit = std::min((std::max(z, primeLimit) / 240 + 1) * 240 - 1, squareRoot);
 }
 
-void visitPrimes(std::uint64_t lower, std::uint64_t upper,
-                 const std::function<void(std::span<const std::uint32_t>)>& visit) {
-    std::vector<std::uint32_t> tiny;
+std::span<const std::uint8_t> PrimeChunks::sieve(std::uint64_t low, std::size_t bytes) {
+    using wheel::kCrossing;
+    bytes_.assign(bytes, 0xFF);
+    if (low == 0) {
+        bytes_[0] &= 0xFE; // 1
+    }
+    const std::uint64_t end = low + 30 * bytes;
+    for (std::size_t index = 3; index < kSmallPrimeCount; ++index) {
+        const std::uint64_t p = kSmallPrimes[index].prime;
+        if (p * p >= end) {
+            break;
+        }
+        // The first multiple p k from p^2 and low on with k coprime to 30, then along the
+        // wheel: k's residue index j tells the bit and the bytes to the next one.
+        std::uint64_t k = std::max(p, (low + p - 1) / p);
+        k += wheel::kDistanceUp[k % 30];
+        std::size_t j = wheel::kIndexOf[k % 30];
+        const std::size_t row = 8 * wheel::kIndexOf[p % 30];
+        const std::uint64_t quotient = p / 30;
+        for (std::uint64_t i = (p * k - low) / 30; i < bytes; j = (j + 1) % 8) {
+            bytes_[i] &= kCrossing.keepMask[row + j];
+            i += quotient * wheel::kSteps[j] + kCrossing.extraBytes[row + j];
+        }
+    }
+    return bytes_;
+}
+
+void PrimeChunks::visit(std::uint64_t lower, std::uint64_t upper,
+                        const std::function<void(std::span<const std::uint32_t>)>& visit) {
+    std::array<std::uint32_t, 3> tiny{};
+    std::size_t tinyCount = 0;
     for (const std::uint32_t p : {2U, 3U, 5U}) {
         if (p >= lower && p <= upper) {
-            tiny.push_back(p);
+            tiny[tinyCount++] = p;
         }
     }
-    if (!tiny.empty()) {
-        visit(tiny);
+    if (tinyCount != 0) {
+        visit({tiny.data(), tinyCount});
     }
-    // Not zero-filled: only the pages that primes are written to get touched.
-    std::unique_ptr<std::uint32_t[]> batch;
-    std::size_t batchSize = 0;
-    for (std::uint64_t low = std::max<std::uint64_t>(lower, 7); low <= upper;) {
-        const std::uint64_t high = upper - low < kPrimeChunk ? upper : low + kPrimeChunk - 1;
-        SegmentedSieve sieve(low, high);
-        if (sieve.maxPrimesPerSegment() > batchSize) {
-            batchSize = sieve.maxPrimesPerSegment();
-            batch = std::make_unique_for_overwrite<std::uint32_t[]>(batchSize);
+    for (std::uint64_t low = lower / 30 * 30; low <= upper; low += 30 * kChunkBytes) {
+        const auto bytes =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, (upper - low) / 30 + 1));
+        const std::span<const std::uint8_t> sieved = sieve(low, bytes);
+        primes_.clear();
+        for (std::size_t i = 0; i < bytes; ++i) {
+            for (unsigned bits = sieved[i]; bits != 0; bits &= bits - 1) {
+                const std::uint64_t n = low + 30 * i + wheel::kResidues[std::countr_zero(bits)];
+                if (n >= lower && n <= upper) {
+                    primes_.push_back(static_cast<std::uint32_t>(n));
+                }
+            }
         }
-        while (sieve.sieveNext()) {
-            visit({batch.get(), sieve.collectSievingPrimes(batch.get())});
-        }
-        if (high == upper) {
-            return;
-        }
-        low = high + 1;
+        visit(primes_);
     }
 }
 
-PiTable::PiTable(std::uint64_t first, std::uint64_t last)
-    : first_(first), entries_((last - first) / kPiSpan + 1) {
-    // The bit of each residue coprime to 30 within its span.
-    std::array<std::uint8_t, kPiSpan> bitOf{};
-    unsigned bit = 0;
-    for (std::uint32_t r = 0; r < kPiSpan; ++r) {
-        bitOf[r] = static_cast<std::uint8_t>(bit);
-        bit += r % 2 != 0 && r % 3 != 0 && r % 5 != 0 ? 1 : 0;
+PiTable::PiTable(std::uint64_t first, std::uint64_t last) {
+    PrimeChunks chunks;
+    assign(first, last, chunks);
+}
+
+void PiTable::assign(std::uint64_t first, std::uint64_t last, PrimeChunks& chunks) {
+    first_ = first;
+    entries_.resize((last - first) / kPiSpan + 1);
+    // A span of 240 numbers is 8 bytes of the wheel of 30, in the same order.
+    constexpr std::size_t kSpansPerChunk = PrimeChunks::kChunkBytes / 8;
+    for (std::size_t w = 0; w < entries_.size(); w += kSpansPerChunk) {
+        const std::size_t spans = std::min(kSpansPerChunk, entries_.size() - w);
+        const std::span<const std::uint8_t> bytes = chunks.sieve(first + kPiSpan * w, 8 * spans);
+        for (std::size_t i = 0; i < spans; ++i) {
+            std::memcpy(&entries_[w + i].bits, bytes.data() + 8 * i, 8);
+        }
     }
-    visitPrimes(
-        std::max<std::uint64_t>(first, 7), last, [&](std::span<const std::uint32_t> primes) {
-            for (const std::uint32_t p : primes) {
-                const std::uint64_t offset = p - first;
-                entries_[offset / kPiSpan].bits |= std::uint64_t{1} << bitOf[offset % kPiSpan];
-            }
-        });
-    std::uint64_t below = first == 0 ? 3 : 0; // 2, 3 and 5 have no bits
+    // Nothing past last; and 2, 3 and 5 have no bits.
+    const std::uint64_t past = (last - first) % kPiSpan;
+    entries_.back().bits &= kWheelMasks.masks[past];
+    std::uint64_t below = first == 0 ? 3 : 0;
     for (Entry& entry : entries_) {
         entry.count = below;
         below += static_cast<std::uint64_t>(std::popcount(entry.bits));
@@ -115,10 +137,11 @@ Divider::Divider(std::uint64_t d) : shift_(static_cast<unsigned>(std::bit_width(
 }
 
 FactorTable::FactorTable(std::uint64_t y, std::uint64_t z) : entries_(indexAbove(z), 0xFFFF) {
+    PrimeChunks chunks;
     const auto at = [&](std::uint64_t m) -> std::uint16_t& { return entries_[indexAbove(m) - 1]; };
     // Ascending primes: the first to reach a composite is its least prime factor, which is at
     // most sqrt(z) and so fits; each further one flips the parity, that is mu.
-    visitPrimes(13, z / 13, [&](std::span<const std::uint32_t> primes) {
+    chunks.visit(13, z / 13, [&](std::span<const std::uint32_t> primes) {
         for (const std::uint64_t p : primes) {
             for (std::uint64_t j = 1, m = p * number(1); m <= z; m = p * number(++j)) {
                 std::uint16_t& entry = at(m);
@@ -141,7 +164,7 @@ FactorTable::FactorTable(std::uint64_t y, std::uint64_t z) : entries_(indexAbove
         }
     });
     // The larger primes above y have no multiple but themselves up to z.
-    visitPrimes(std::max(y, z / 13) + 1, z, [&](std::span<const std::uint32_t> primes) {
+    chunks.visit(std::max(y, z / 13) + 1, z, [&](std::span<const std::uint32_t> primes) {
         for (const std::uint32_t p : primes) {
             at(p) = 0;
         }
@@ -151,7 +174,7 @@ FactorTable::FactorTable(std::uint64_t y, std::uint64_t z) : entries_(indexAbove
 
 LeafTables::LeafTables(const CountBounds& bounds)
     : primes{0}, pi(0, bounds.piLimit), factors(bounds.y, bounds.z) {
-    visitPrimes(2, bounds.primeLimit, [&](std::span<const std::uint32_t> chunk) {
+    PrimeChunks().visit(2, bounds.primeLimit, [&](std::span<const std::uint32_t> chunk) {
         primes.insert(primes.end(), chunk.begin(), chunk.end());
     });
     magics.resize(primes.size());

@@ -105,10 +105,27 @@ struct WheelMasks {
 };
 inline constexpr WheelMasks kWheelMasks;
 
-// Visits the primes of [lower, upper] (upper below 2^32) in ascending order, a chunk of them
-// at a time, sieving as it goes so that memory stays small.
-void visitPrimes(std::uint64_t lower, std::uint64_t upper,
-                 const std::function<void(std::span<const std::uint32_t>)>& visit);
+// The primes below 2^32 a chunk at a time, from a sieve of its own on the wheel of 30 with
+// the primes below 2^16 (the engine's sieve would set up buckets and sieving-prime sources for
+// every small range). It keeps its buffers, so that a thread that sieves range after range
+// allocates them once.
+class PrimeChunks {
+public:
+    // Bytes of the wheel of 30 in a chunk: 32 KiB, within L1.
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << 15;
+
+    // Bit j of byte i of the returned span: whether low + 30 i + kResidues[j] is prime, for
+    // the `bytes` bytes from low (a multiple of 30, the end below 2^32; 1 is not prime).
+    std::span<const std::uint8_t> sieve(std::uint64_t low, std::size_t bytes);
+
+    // The primes of [lower, upper] (upper below 2^32) in ascending order, a chunk at a time.
+    void visit(std::uint64_t lower, std::uint64_t upper,
+               const std::function<void(std::span<const std::uint32_t>)>& visit);
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint32_t> primes_;
+};
 
 // The primes of [first, last] (first a multiple of 240, last below 2^32) in a sixteenth of a
 // byte per number, so that the leaves' many lookups stay in the cache: for each 240 numbers a
@@ -119,6 +136,9 @@ class PiTable {
 public:
     PiTable() = default;
     PiTable(std::uint64_t first, std::uint64_t last);
+
+    // Tables [first, last] in place, its storage and `chunks` kept from the table before.
+    void assign(std::uint64_t first, std::uint64_t last, PrimeChunks& chunks);
 
     std::uint64_t first() const noexcept { return first_; }
     // The primes of [first, last].

@@ -69,24 +69,28 @@ std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned
     const std::uint64_t easyFrom = p2.pieceCount();
     const std::uint64_t ordinaryFrom = easyFrom + easy.itemCount();
     const std::uint64_t specialFrom = ordinaryFrom + ordinary.itemCount();
-    const std::uint64_t items = specialFrom + special.segmentCount();
+    const std::uint64_t items = specialFrom + special.runCount();
     const ItemShares shares(meter, share, items);
     ItemQueue queue(items);
     WorkerPool pool(std::move(stop));
     pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
+        // What a thread keeps from item to item.
+        PrimeChunks chunks;
+        PartialSieveP2::Scratch p2Scratch{chunks, {}};
+        EasyLeaves::Scratch easyScratch{{}, chunks};
         std::optional<SpecialLeaves::Scratch> scratch;
         queue.drain(pool, [&](std::uint64_t k) {
             if (k < easyFrom) {
-                p2.sievePiece(k);
+                p2.sievePiece(k, p2Scratch);
             } else if (k < ordinaryFrom) {
-                easy.sumItem(k - easyFrom);
+                easy.sumItem(k - easyFrom, easyScratch);
             } else if (k < specialFrom) {
                 ordinary.sumItem(k - ordinaryFrom);
             } else {
                 if (!scratch) {
                     scratch.emplace(special);
                 }
-                special.sieveSegment(k - specialFrom, *scratch);
+                special.sieveRun(k - specialFrom, *scratch);
             }
             shares.ended(k);
         });

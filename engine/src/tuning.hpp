@@ -127,6 +127,8 @@ inline constexpr double kLeafAlphaZ = 2.0;
 // The segment of the odd numbers that phi is counted in: sqrt(x / z) bits within these.
 inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
 inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;
+// The hard leaves' segments are taken in runs, the k-th 1 + k / kHardLeafRunGrowth long.
+inline constexpr std::uint64_t kHardLeafRunGrowth = 8;
 // P2's quotients are cut into at least kP2MinPieces pieces, where each still spans
 // kP2MinPieceWidth numbers, so that threads share even a small count.
 inline constexpr std::uint64_t kP2MinPieces = 16;
@@ -135,11 +137,11 @@ inline constexpr std::uint64_t kP2MinPieceWidth = std::uint64_t{1} << 16;
 // those whose values lie above the pi table in windows of this many numbers (a multiple of
 // 240), each sieved by the thread that takes it.
 inline constexpr std::uint64_t kEasyLeafBatch = 16;
-inline constexpr std::uint64_t kEasyLeafWindow = std::uint64_t{240} << 15;
+inline constexpr std::uint64_t kEasyLeafWindow = std::uint64_t{240} << 14;
 // The ordinary leaves of the primes above sqrt(z), one each, in batches of this many.
 inline constexpr std::uint64_t kOrdinaryLeafBatch = 4096;
 // Primes walked from the top down are sieved in chunks of this many numbers.
-inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 22;
+inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 19;
 
 // A list refused for its length names its exact count when its end is at most this (the
 // count then takes well under a second), else a proven upper bound.

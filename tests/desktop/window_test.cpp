@@ -1,8 +1,12 @@
+#include "desktop/text_contrast.hpp"
 #include "platform/ui_application.hpp"
 #include "window_fixture.hpp"
 
 #include <adwaita.h>
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,98 @@
 
 namespace quorvex {
 namespace {
+
+RGBColor rgbOf(const GdkRGBA& color, RGBColor under) {
+    const auto channel = [&](float value, std::uint8_t below) {
+        return static_cast<std::uint8_t>(
+            std::lround((value * color.alpha + below / 255.0 * (1 - color.alpha)) * 255));
+    };
+    return {channel(color.red, under.red), channel(color.green, under.green),
+            channel(color.blue, under.blue)};
+}
+
+std::string hexOf(RGBColor color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red, color.green, color.blue);
+    return text;
+}
+
+// A colour of the theme in use, looked up from a widget (it follows the widget's style).
+RGBColor themeColor(GtkWidget* widget, const char* name, RGBColor under) {
+    GdkRGBA color{};
+    EXPECT_TRUE(gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), name, &color))
+        << name;
+    return rgbOf(color, under);
+}
+
+// The texts of a tree that fall short of AA contrast on `background`, with their colours: each
+// label's own colour and each coloured run of its markup.
+std::vector<std::string> illegibleTexts(GtkWidget* root, RGBColor background) {
+    std::vector<std::string> faults;
+    const auto check = [&](const char* text, RGBColor color) {
+        if (contrastRatio(color, background) < kMinimumTextContrast) {
+            faults.push_back(std::string(text) + " in " + hexOf(color) + " on " +
+                             hexOf(background));
+        }
+    };
+    std::function<void(GtkWidget*)> walk = [&](GtkWidget* widget) {
+        if (!gtk_widget_get_visible(widget) || !gtk_widget_get_child_visible(widget)) {
+            return;
+        }
+        if (GTK_IS_LABEL(widget) && gtk_label_get_text(GTK_LABEL(widget))[0] != '\0') {
+            GdkRGBA color{};
+            gtk_style_context_get_color(gtk_widget_get_style_context(widget), &color);
+            // libadwaita draws a dim label at 55% opacity, which its colour leaves out.
+            if (gtk_widget_has_css_class(widget, "dim-label")) {
+                color.alpha *= 0.55F;
+            }
+            check(gtk_label_get_text(GTK_LABEL(widget)), rgbOf(color, background));
+            PangoAttrList* attributes = nullptr;
+            if (pango_parse_markup(gtk_label_get_label(GTK_LABEL(widget)), -1, 0, &attributes,
+                                   nullptr, nullptr, nullptr)) {
+                PangoAttrIterator* runs = pango_attr_list_get_iterator(attributes);
+                do {
+                    if (auto* foreground = reinterpret_cast<PangoAttrColor*>(
+                            pango_attr_iterator_get(runs, PANGO_ATTR_FOREGROUND))) {
+                        const auto channel = [](guint16 value) {
+                            return static_cast<std::uint8_t>(value >> 8);
+                        };
+                        check(gtk_label_get_text(GTK_LABEL(widget)),
+                              {channel(foreground->color.red), channel(foreground->color.green),
+                               channel(foreground->color.blue)});
+                    }
+                } while (pango_attr_iterator_next(runs));
+                pango_attr_iterator_destroy(runs);
+                pango_attr_list_unref(attributes);
+            }
+        }
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+             child = gtk_widget_get_next_sibling(child)) {
+            walk(child);
+        }
+    };
+    walk(root);
+    return faults;
+}
+
+// Every text of the card on top reaches AA contrast on the card.
+void expectLegibleCard(GtkWidget* window) {
+    GtkWidget* card = nullptr;
+    std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
+        if (gtk_widget_has_css_class(widget, "qv-card") && gtk_widget_get_mapped(widget)) {
+            card = widget;
+        }
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+             child = gtk_widget_get_next_sibling(child)) {
+            find(child);
+        }
+    };
+    find(window);
+    ASSERT_NE(card, nullptr);
+    const RGBColor background = themeColor(card, "window_bg_color", {0, 0, 0});
+    const auto faults = illegibleTexts(card, background);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
 
 // A feature from the menu to its answer: the numbers typed into the fields (Enter after
 // each), and what the result shows.
@@ -42,6 +138,7 @@ TEST_P(FeatureTest, AnswersThroughTheWindow) {
         EXPECT_TRUE(showsEventually(text)) << text << " not in\n" << textOf(topLayer());
     }
     capture(std::string(feature.name) + "-result");
+    expectLegibleCard(GTK_WIDGET(window->window()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,6 +240,7 @@ TEST_F(WindowTest, RandomizeMakesAPrimeOfTheDigitsPicked) {
         shown.find("\n7\n") != std::string::npos)
         << shown;
     capture("Randomize-result");
+    expectLegibleCard(GTK_WIDGET(window->window()));
 }
 
 TEST_F(WindowTest, TheBottomOfTheLongestListIsReachedAtOnce) {
@@ -607,6 +705,63 @@ TEST_F(WindowTest, TabWalksTheInputScreenAndEnterAnswers) {
     EXPECT_TRUE(showsEventually("Count: 5")) << textOf(topLayer());
 }
 
+// Text in each of the toolkit's colours reaches AA contrast on every background the theme in
+// use puts text on, in light and dark style; a colour that reaches it already is kept, and a
+// variant keeps the colour's hue (its strongest channel).
+TEST_F(WindowTest, TextInEveryColourReachesAAOnTheThemesBackgrounds) {
+    struct Colour {
+        const char* name;
+        UIColor color;
+    };
+    const std::vector<Colour> colours{{"green", UIColor::systemGreenColor()},
+                                      {"purple", UIColor::systemPurpleColor()},
+                                      {"teal", UIColor::systemTealColor()},
+                                      {"blue", UIColor::systemBlueColor()},
+                                      {"orange", UIColor::systemOrangeColor()},
+                                      {"red", UIColor::systemRedColor()},
+                                      {"gray", UIColor::systemGrayColor()},
+                                      {"label", UIColor::labelColor()},
+                                      {"secondary label", UIColor::secondaryLabelColor()}};
+    AdwStyleManager* style = adw_style_manager_get_default();
+    for (const bool dark : {false, true}) {
+        adw_style_manager_set_color_scheme(style, dark ? ADW_COLOR_SCHEME_FORCE_DARK
+                                                       : ADW_COLOR_SCHEME_FORCE_LIGHT);
+        settle();
+        GtkWidget* root = GTK_WIDGET(window->window());
+        const UIUserInterfaceStyle interfaceStyle =
+            dark ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight;
+        const RGBColor window = themeColor(root, "window_bg_color", {0, 0, 0});
+        std::vector<std::pair<const char*, RGBColor>> backgrounds{{"window", window}};
+        for (const char* name : {"view_bg_color", "card_bg_color", "popover_bg_color",
+                                 "dialog_bg_color", "headerbar_bg_color"}) {
+            backgrounds.emplace_back(name, themeColor(root, name, window));
+        }
+        for (const Colour& colour : colours) {
+            const RGBColor original = colour.color.resolvedColor(interfaceStyle);
+            const RGBColor text = legibleTextColor(original, interfaceStyle);
+            bool originalLegible = true;
+            for (const auto& [name, background] : backgrounds) {
+                SCOPED_TRACE(std::string(colour.name) + (dark ? " dark on " : " light on ") + name +
+                             " " + hexOf(background) + ": " + hexOf(text));
+                EXPECT_GE(contrastRatio(text, background), kMinimumTextContrast);
+                originalLegible =
+                    originalLegible && contrastRatio(original, background) >= kMinimumTextContrast;
+            }
+            const auto strongest = [](RGBColor color) {
+                return std::max({std::pair(color.red, 0), std::pair(color.green, 1),
+                                 std::pair(color.blue, 2)})
+                    .second;
+            };
+            if (originalLegible) {
+                EXPECT_EQ(text, original) << colour.name;
+            } else if (original.red != original.green || original.green != original.blue) {
+                EXPECT_EQ(strongest(text), strongest(original)) << colour.name;
+            }
+        }
+    }
+    adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
+}
+
 // The window follows the system's dark style, the toolkit's colours with it.
 TEST_F(WindowTest, FollowsTheDarkStyle) {
     AdwStyleManager* style = adw_style_manager_get_default();
@@ -623,6 +778,7 @@ TEST_F(WindowTest, FollowsTheDarkStyle) {
     pressEnter(entries()[0]);
     ASSERT_TRUE(showsEventually("Count: 3"));
     capture("Factorize-dark");
+    expectLegibleCard(GTK_WIDGET(window->window()));
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
 }
 
@@ -637,8 +793,38 @@ TEST_F(WindowTest, EscapeGoesBackAndTheMenuIsItsSize) {
 } // namespace
 } // namespace quorvex
 
+namespace {
+
+// A warning or a critical of GTK, libadwaita or GLib while the window runs is a fault of the
+// test that was running: it fails, and the message is written as usual.
+GLogWriterOutput failOnWarnings(GLogLevelFlags level, const GLogField* fields, gsize count,
+                                gpointer data) {
+    if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
+        std::string domain = "(no domain)";
+        std::string message;
+        for (gsize index = 0; index < count; ++index) {
+            const std::string key = fields[index].key;
+            const auto* value = static_cast<const char*>(fields[index].value);
+            if (key == "GLIB_DOMAIN" && value != nullptr) {
+                domain = value;
+            } else if (key == "MESSAGE" && value != nullptr) {
+                message = fields[index].length < 0
+                              ? std::string(value)
+                              : std::string(value, static_cast<std::size_t>(fields[index].length));
+            }
+        }
+        ADD_FAILURE() << domain << " warned: " << message;
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    g_log_set_writer_func(failOnWarnings, nullptr, nullptr);
+    // The tests run without a session bus, so without the accessibility bus on it.
+    g_setenv("GTK_A11Y", "none", false);
     adw_init();
     return RUN_ALL_TESTS();
 }

@@ -280,7 +280,8 @@ TEST(CountTerms, EachTermMatchesItsPlainForm) {
                  {300'000'000, 2'000, 2'000},
                  {300'000'000, 700, 1'500},
                  {1'000'000'000, 4'000, 8'000},
-                 {1'000'000'000, 1'001, 1'001}};
+                 {1'000'000'000, 1'001, 1'001},
+                 {2'000'000'000, 1'300, 1'300}}; // the hard leaves' sieve in runs
     std::vector<CountBounds> all;
     for (const auto& [x, y, z] : cases) {
         all.emplace_back(x, y, z);
@@ -308,16 +309,18 @@ TEST(CountTerms, EachTermMatchesItsPlainForm) {
         for (const std::uint64_t window :
              {std::uint64_t{240}, std::uint64_t{240 * 7}, tuning::kEasyLeafWindow}) {
             detail::EasyLeaves easy(bounds, tables, window);
+            detail::PrimeChunks chunks;
+            detail::EasyLeaves::Scratch scratch{{}, chunks};
             for (std::uint64_t k = 0; k < easy.itemCount(); ++k) {
-                easy.sumItem(k);
+                easy.sumItem(k, scratch);
             }
             EXPECT_EQ(easy.sum(), plain.easy()) << where << ", windows of " << window;
         }
 
         detail::SpecialLeaves hard(bounds, tables);
         detail::SpecialLeaves::Scratch scratch(hard);
-        for (std::uint64_t k = 0; k < hard.segmentCount(); ++k) {
-            hard.sieveSegment(hard.segmentCount() - 1 - k, scratch); // folded out of order
+        for (std::uint64_t k = 0; k < hard.runCount(); ++k) {
+            hard.sieveRun(hard.runCount() - 1 - k, scratch); // folded out of order
         }
         EXPECT_EQ(hard.sum(), plain.hard()) << where;
     }
@@ -356,21 +359,42 @@ TEST(FactorTable, AgreesWithFactoringEveryNumber) {
 }
 
 // pi tables from 0 and from a later span, across the chunks the primes are sieved in
-// (2^21 numbers from the first prime above 5).
+// (983040 numbers, 32 KiB of the wheel of 30), and the primes of ranges a chunk at a time.
 TEST(PiTable, CountsThePrimesFromItsFirstNumber) {
     const detail::PiTable whole(0, 5'000'000);
     const detail::PiTable part(240 * 9'000, 240 * 9'000 + 4'300'000);
     EXPECT_EQ(whole.total(), 348'513U);
     for (const Number n :
          {Number{0}, Number{1}, Number{2}, Number{5}, Number{6}, Number{239}, Number{240},
-          Number{241}, Number{2'097'158}, Number{2'097'159}, Number{5'000'000}}) {
+          Number{241}, Number{983'039}, Number{983'040}, Number{5'000'000}}) {
         EXPECT_EQ(whole[n], n < 2 ? 0 : sievePrimeCount(2, n)) << n;
     }
-    for (const Number n : {Number{240 * 9'000}, Number{240 * 9'000 + 1}, Number{4'257'151},
-                           Number{4'257'152}, Number{240 * 9'000 + 4'300'000}}) {
+    for (const Number n : {Number{240 * 9'000}, Number{240 * 9'000 + 1}, Number{3'143'039},
+                           Number{3'143'040}, Number{240 * 9'000 + 4'300'000}}) {
         EXPECT_EQ(part[n], sievePrimeCount(240 * 9'000, n)) << n;
     }
     EXPECT_EQ(part.total(), sievePrimeCount(240 * 9'000, 240 * 9'000 + 4'300'000));
+    // The top of the range the chunks sieve.
+    const Number top = std::uint64_t{1} << 32;
+    const Number highFirst = (top - 1'200'000) / 240 * 240;
+    const detail::PiTable high(highFirst, top - 1);
+    EXPECT_EQ(high.total(), sievePrimeCount(highFirst, top - 1));
+
+    detail::PrimeChunks chunks;
+    for (const auto& [lower, upper] : {std::pair<Number, Number>{0, 1},
+                                       {2, 2},
+                                       {5, 7},
+                                       {0, 3'000'000},
+                                       {983'000, 983'100},
+                                       {top - 3'000'000, top - 1}}) {
+        std::vector<std::uint32_t> primes;
+        chunks.visit(lower, upper, [&](std::span<const std::uint32_t> chunk) {
+            primes.insert(primes.end(), chunk.begin(), chunk.end());
+        });
+        EXPECT_TRUE(std::is_sorted(primes.begin(), primes.end()));
+        EXPECT_EQ(primes.size(), lower > upper ? 0 : sievePrimeCount(lower, upper)) << lower;
+        EXPECT_TRUE(primes.empty() || (primes.front() >= lower && primes.back() <= upper));
+    }
 }
 
 // The bounds at the top: y and z below sqrt(x), xStar at the fourth root, every limit of the
