@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gdk/x11/gdkx.h>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -779,6 +780,35 @@ TEST_F(WindowTest, TextInEveryColourReachesAAOnTheThemesBackgrounds) {
         }
     }
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
+}
+
+// While a result is shown over the input screen, the focus is on the result, and Tab walks
+// its controls only: the screen under the dimmed window is out of the keyboard's reach, as it
+// is out of the pointer's.
+TEST_F(WindowTest, TabStaysInThePresentedScreen) {
+    openMenuRow(2);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    type(entries()[0], "13");
+    pressEnter(entries()[0]);
+    ASSERT_TRUE(showsEventually("17"));
+    GtkRoot* root = GTK_ROOT(window->window());
+    GtkWidget* card = topLayer();
+    ASSERT_NE(card, GTK_WIDGET(root));
+    GtkWidget* first = gtk_root_get_focus(root);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(gtk_widget_is_ancestor(first, card))
+        << "the focus comes with the card, from " << G_OBJECT_TYPE_NAME(first);
+    std::set<GtkWidget*> stops;
+    for (int step = 0; step < 12; ++step) {
+        g_signal_emit_by_name(root, "move-focus", GTK_DIR_TAB_FORWARD);
+        settle();
+        GtkWidget* focus = gtk_root_get_focus(root);
+        ASSERT_NE(focus, nullptr) << "step " << step;
+        EXPECT_TRUE(gtk_widget_is_ancestor(focus, card))
+            << G_OBJECT_TYPE_NAME(focus) << " at step " << step << " is under the card";
+        stops.insert(focus);
+    }
+    EXPECT_GE(stops.size(), 2U) << "Share and Done at least";
 }
 
 // The window follows the system's dark style, the toolkit's colours with it.
