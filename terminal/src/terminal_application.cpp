@@ -5,10 +5,12 @@
 #include "terminal/desktop_url_opener.hpp"
 #include "terminal/document_file_saver.hpp"
 #include "terminal/event_loop.hpp"
+#include "terminal/loop_signals.hpp"
 #include "terminal/system_pasteboard.hpp"
 #include "terminal/terminal_check.hpp"
 #include "terminal/terminal_config.hpp"
 #include "terminal/terminal_display_sleep.hpp"
+#include "terminal/terminal_restore.hpp"
 #include "terminal/xdg_mail_service.hpp"
 
 #include <cstdio>
@@ -61,6 +63,8 @@ int run(const HostedApplication& application, std::vector<std::string> arguments
         }
         EventLoop loop(session, theme, state);
         loop.run(keyWindow);
+        // However the loop ended, the application ends with it: work for its screens stops.
+        UIApplication::sharedApplication().terminate();
     });
     const auto pasteboard = std::make_shared<SystemPasteboard>(
         environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
@@ -99,12 +103,18 @@ int runTerminalApplication(int argc, char** argv, const HostedApplication& appli
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvex: %s\n", error.what());
     }
-    // The terminal is the user's again; a calculation still running ends before main does.
-    if (!DispatchQueue::finishSerialQueues(
-            std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs))) {
-        // One that did not end in time must never meet static objects being destroyed, so
+    // The terminal is the user's again; the work, told to stop, ends before main does. The
+    // bound is the last resort, for work that does not look at its stop.
+    const bool finished = DispatchQueue::finishSerialQueues(
+        std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs));
+    std::fflush(nullptr);
+    if (const int signal = loop_signals::quitSignal(); signal != 0) {
+        // Asked to quit by a signal: the process ends by it, as its sender expects.
+        terminal_restore::restoreAndRaise(signal);
+    }
+    if (!finished) {
+        // Work that did not end in time must never meet static objects being destroyed, so
         // the process ends without destroying them.
-        std::fflush(nullptr);
         std::_Exit(status);
     }
     return status;

@@ -334,6 +334,24 @@ TEST(MailServiceTest, OnADesktopTheMailProgramIsNotWaitedFor) {
     EXPECT_TRUE(tools.waitUntilRan("xdg-email"));
 }
 
+TEST(ChildProcessTest, AHelperOnTheTerminalHasCtrlCAndCtrlBackslashToItself) {
+    FakeTools tools;
+    const fs::path helper = tools.directory() / "interrupting";
+    // Ctrl-C and Ctrl-\ on a terminal reach its whole foreground group, us with the helper.
+    std::ofstream(helper) << "#!/bin/sh\ntrap '' INT QUIT\nkill -INT 0\nkill -QUIT 0\nexit 0\n";
+    fs::permissions(helper, fs::perms::owner_all);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // A group of its own, so the signals reach nothing but this child and its helper.
+        ::setpgid(0, 0);
+        ::_exit(child_process::runInTerminal({helper.string()}) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(ChildProcessTest, FindsOnlyExecutableFilesOnThePath) {
     FakeTools tools;
     tools.add("tool", 0);
