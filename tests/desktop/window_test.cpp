@@ -2,6 +2,7 @@
 #include "platform/ui_application.hpp"
 #include "window_fixture.hpp"
 
+#include <X11/extensions/XTest.h>
 #include <adwaita.h>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gdk/x11/gdkx.h>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -106,6 +109,69 @@ void expectLegibleCard(GtkWidget* window) {
     const RGBColor background = themeColor(card, "window_bg_color", {0, 0, 0});
     const auto faults = illegibleTexts(card, background);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+// The first widget under `root` (itself included) that `accept` takes, shown or not.
+GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& accept) {
+    if (accept(root)) {
+        return root;
+    }
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
+        if (GtkWidget* found = findWidget(child, accept)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A user's click through the display: the pointer moves over the middle of the widget, and the
+// button goes down and up there. The X server sends the events (XTest), so they reach the
+// window as a hand's do: GDK, the widget picked under the pointer, its gestures.
+void pointerClick(GtkWidget* widget, unsigned button) {
+    ASSERT_TRUE(gtk_widget_get_mapped(widget) && gtk_widget_get_width(widget) > 0)
+        << "a widget in view";
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    ASSERT_TRUE(GDK_IS_X11_DISPLAY(display)) << "the window tests run on X";
+    GtkNative* native = gtk_widget_get_native(widget);
+    const graphene_point_t middle{static_cast<float>(gtk_widget_get_width(widget)) / 2,
+                                  static_cast<float>(gtk_widget_get_height(widget)) / 2};
+    graphene_point_t inNative{};
+    ASSERT_TRUE(gtk_widget_compute_point(widget, GTK_WIDGET(native), &middle, &inNative));
+    double surfaceX = 0;
+    double surfaceY = 0;
+    gtk_native_get_surface_transform(native, &surfaceX, &surfaceY);
+    Display* x11 = gdk_x11_display_get_xdisplay(display);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x11, gdk_x11_surface_get_xid(gtk_native_get_surface(native)),
+                          DefaultRootWindow(x11), static_cast<int>(inNative.x + surfaceX),
+                          static_cast<int>(inNative.y + surfaceY), &rootX, &rootY, &child);
+    XTestFakeMotionEvent(x11, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(x11, button, True, CurrentTime);
+    XTestFakeButtonEvent(x11, button, False, CurrentTime);
+    XFlush(x11);
+}
+
+// The row widget of a list at a position; rows come in the order of their positions.
+GtkWidget* listRow(GtkWidget* list, int position) {
+    GtkWidget* item = gtk_widget_get_first_child(list);
+    for (int index = 0; index < position && item != nullptr; ++index) {
+        item = gtk_widget_get_next_sibling(item);
+    }
+    return item;
+}
+
+// The button of a mapped popover under `root` whose label reads `title`, or none.
+GtkWidget* popoverButton(GtkWidget* root, const std::string& title) {
+    GtkWidget* popover = findWidget(root, [](GtkWidget* widget) {
+        return GTK_IS_POPOVER(widget) && gtk_widget_get_mapped(widget);
+    });
+    GtkWidget* label = popover == nullptr ? nullptr : findWidget(popover, [&](GtkWidget* widget) {
+        return GTK_IS_LABEL(widget) && gtk_label_get_text(GTK_LABEL(widget)) == title;
+    });
+    return label == nullptr ? nullptr : gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON);
 }
 
 // A feature from the menu to its answer: the numbers typed into the fields (Enter after
@@ -320,49 +386,38 @@ TEST_F(WindowTest, SaveWritesTheFileTheChooserNames) {
 // The about menu, opened from its button in the header, and one of its items chosen.
 class AboutMenuTest : public WindowTest {
 protected:
+    GtkWidget* moreButton() const {
+        return findWidget(GTK_WIDGET(window->window()),
+                          [](GtkWidget* widget) { return GTK_IS_MENU_BUTTON(widget); });
+    }
     void chooseAboutItem(const std::string& title) {
-        GtkWidget* more = nullptr;
-        std::function<void(GtkWidget*)> search = [&](GtkWidget* widget) {
-            if (GTK_IS_MENU_BUTTON(widget)) {
-                more = widget;
-            }
-            for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
-                 child = gtk_widget_get_next_sibling(child)) {
-                search(child);
-            }
-        };
-        search(GTK_WIDGET(window->window()));
+        GtkWidget* more = moreButton();
         ASSERT_NE(more, nullptr);
         gtk_menu_button_popup(GTK_MENU_BUTTON(more));
-        GtkPopover* popover = gtk_menu_button_get_popover(GTK_MENU_BUTTON(more));
-        ASSERT_NE(popover, nullptr);
         GtkWidget* choice = nullptr;
-        ASSERT_TRUE(spinUntil([&] {
-            std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
-                if (GTK_IS_BUTTON(widget)) {
-                    std::string text;
-                    for (GtkWidget* part =
-                             gtk_widget_get_first_child(gtk_button_get_child(GTK_BUTTON(widget)));
-                         part != nullptr; part = gtk_widget_get_next_sibling(part)) {
-                        if (GTK_IS_LABEL(part)) {
-                            text = gtk_label_get_text(GTK_LABEL(part));
-                        }
-                    }
-                    if (text == title) {
-                        choice = widget;
-                    }
-                }
-                for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
-                     child = gtk_widget_get_next_sibling(child)) {
-                    find(child);
-                }
-            };
-            find(GTK_WIDGET(popover));
-            return choice != nullptr;
-        })) << title;
+        ASSERT_TRUE(spinUntil([&] { return (choice = popoverButton(more, title)) != nullptr; }))
+            << title;
         clickWidget(choice);
     }
 };
+
+// The pointer opens the about menu over the window, and chooses an item.
+TEST_F(AboutMenuTest, OpensUnderThePointer) {
+    GtkWidget* more = moreButton();
+    ASSERT_NE(more, nullptr);
+    pointerClick(more, 1);
+    GtkWidget* review = nullptr;
+    ASSERT_TRUE(
+        spinUntil([&] { return (review = popoverButton(more, "Leave a Review")) != nullptr; }));
+    for (const char* item : {"More By Kestrane", "Email Me", "Tell a Friend", "Add to Siri"}) {
+        EXPECT_NE(popoverButton(more, item), nullptr) << item;
+    }
+    capture("About-menu");
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_width(review) > 0; }));
+    pointerClick(review, 1);
+    EXPECT_TRUE(spinUntil([&] { return harness.services().urlOpening->opened.size() == 1; }));
+    EXPECT_TRUE(spinUntil([&] { return popoverButton(more, "Leave a Review") == nullptr; }));
+}
 
 // The about menu's five items, each with what it leads to.
 TEST_F(AboutMenuTest, OffersItsFiveItems) {
@@ -549,71 +604,36 @@ TEST_F(WindowTest, CtrlCCopiesTheSelectedRow) {
         << desktop.pasteboard->string().value_or("(nothing)");
 }
 
-// The first widget under `root` (itself included) that `accept` takes, shown or not.
-GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& accept) {
-    if (accept(root)) {
-        return root;
-    }
-    for (GtkWidget* child = gtk_widget_get_first_child(root); child != nullptr;
-         child = gtk_widget_get_next_sibling(child)) {
-        if (GtkWidget* found = findWidget(child, accept)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// A right-click on a row opens its edit menu on the row; its Copy puts the row's number on
-// the display's clipboard.
-TEST_F(WindowTest, ARowsMenuCopiesItsNumber) {
-    openMenuRow(1);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
+// The pointer, as a user holds it: a click on a menu row opens its feature; a right-click on a
+// result row opens the row's edit menu on it, and a click on its Copy puts the row's number on
+// the display's clipboard and closes the menu.
+TEST_F(WindowTest, ThePointerOpensAFeatureAndARowsMenu) {
+    GtkWidget* menu = listView();
+    ASSERT_NE(menu, nullptr);
+    GtkWidget* listFeature = listRow(menu, 1);
+    ASSERT_NE(listFeature, nullptr);
+    ASSERT_NE(textOf(listFeature).find("List"), std::string::npos) << textOf(listFeature);
+    pointerClick(listFeature, 1);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; })) << textOf(topLayer());
     type(entries()[0], "1");
     type(entries()[1], "10");
     pressEnter(entries()[1]);
     ASSERT_TRUE(showsEventually("Count: 5"));
     GtkWidget* list = listView();
     ASSERT_NE(list, nullptr);
-    // The list's row widgets come in the order of their positions; the fourth is the prime 5.
-    GtkWidget* item = gtk_widget_get_first_child(list);
-    for (int position = 0; position < 3 && item != nullptr; ++position) {
-        item = gtk_widget_get_next_sibling(item);
-    }
-    ASSERT_NE(item, nullptr);
-    GtkWidget* row = gtk_widget_get_first_child(item);
+    GtkWidget* row = listRow(list, 3);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(textOf(row).find("5"), std::string::npos) << textOf(row);
-    GtkGesture* rightClick = nullptr;
-    GListModel* controllers = gtk_widget_observe_controllers(row);
-    for (guint index = 0; index < g_list_model_get_n_items(controllers); ++index) {
-        auto* controller = static_cast<GObject*>(g_list_model_get_item(controllers, index));
-        if (GTK_IS_GESTURE_CLICK(controller) &&
-            gtk_gesture_single_get_button(GTK_GESTURE_SINGLE(controller)) == GDK_BUTTON_SECONDARY) {
-            rightClick = GTK_GESTURE(controller);
-        }
-        g_object_unref(controller);
-    }
-    g_object_unref(controllers);
-    ASSERT_NE(rightClick, nullptr);
-    g_signal_emit_by_name(rightClick, "pressed", 1, 10.0, 10.0);
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_width(row) > 0; })) << "laid out";
+    pointerClick(row, 3);
     GtkWidget* copy = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        GtkWidget* popover = findWidget(row, [](GtkWidget* widget) {
-            return GTK_IS_POPOVER(widget) && gtk_widget_get_mapped(widget);
-        });
-        GtkWidget* label =
-            popover == nullptr ? nullptr : findWidget(popover, [](GtkWidget* widget) {
-                return GTK_IS_LABEL(widget) &&
-                       std::string(gtk_label_get_text(GTK_LABEL(widget))) == "Copy";
-            });
-        copy = label == nullptr ? nullptr : gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON);
-        return copy != nullptr;
-    })) << (findWidget(row, [](GtkWidget* widget) { return GTK_IS_POPOVER(widget); }) != nullptr);
+    ASSERT_TRUE(spinUntil([&] { return (copy = popoverButton(row, "Copy")) != nullptr; }));
     capture("List-row-menu");
-    clickWidget(copy);
+    pointerClick(copy, 1);
     const auto read = readClipboard();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read, "5");
+    EXPECT_TRUE(spinUntil([&] { return popoverButton(row, "Copy") == nullptr; }));
     EXPECT_FALSE(UIApplication::sharedApplication().keyWindow()->presentedMenu().has_value());
 }
 
@@ -760,6 +780,35 @@ TEST_F(WindowTest, TextInEveryColourReachesAAOnTheThemesBackgrounds) {
         }
     }
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
+}
+
+// While a result is shown over the input screen, the focus is on the result, and Tab walks
+// its controls only: the screen under the dimmed window is out of the keyboard's reach, as it
+// is out of the pointer's.
+TEST_F(WindowTest, TabStaysInThePresentedScreen) {
+    openMenuRow(2);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    type(entries()[0], "13");
+    pressEnter(entries()[0]);
+    ASSERT_TRUE(showsEventually("17"));
+    GtkRoot* root = GTK_ROOT(window->window());
+    GtkWidget* card = topLayer();
+    ASSERT_NE(card, GTK_WIDGET(root));
+    GtkWidget* first = gtk_root_get_focus(root);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(gtk_widget_is_ancestor(first, card))
+        << "the focus comes with the card, from " << G_OBJECT_TYPE_NAME(first);
+    std::set<GtkWidget*> stops;
+    for (int step = 0; step < 12; ++step) {
+        g_signal_emit_by_name(root, "move-focus", GTK_DIR_TAB_FORWARD);
+        settle();
+        GtkWidget* focus = gtk_root_get_focus(root);
+        ASSERT_NE(focus, nullptr) << "step " << step;
+        EXPECT_TRUE(gtk_widget_is_ancestor(focus, card))
+            << G_OBJECT_TYPE_NAME(focus) << " at step " << step << " is under the card";
+        stops.insert(focus);
+    }
+    EXPECT_GE(stops.size(), 2U) << "Share and Done at least";
 }
 
 // The window follows the system's dark style, the toolkit's colours with it.
