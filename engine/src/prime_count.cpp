@@ -61,7 +61,7 @@ private:
 std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned threads,
                                              std::stop_token stop, ProgressMeter* meter,
                                              double share) {
-    const LeafTables tables(bounds);
+    const LeafTables tables(bounds, threads);
     const std::uint64_t piY = tables.pi[bounds.y];
     PartialSieveP2 p2(bounds.x, bounds.y, piY);
     EasyLeaves easy(bounds, tables);
