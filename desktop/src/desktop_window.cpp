@@ -232,6 +232,7 @@ void DesktopWindow::sync() {
         }
         return !kept;
     });
+    keepFocusOnTop();
     mirror_->collect();
 }
 
@@ -247,6 +248,8 @@ void DesktopWindow::showCard(const std::shared_ptr<UIViewController>& screen) {
         gtk_widget_set_vexpand(clamp, true);
         GtkWidget* slot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         gtk_widget_add_css_class(slot, "qv-card");
+        // The card takes the focus when it comes, before any of its controls.
+        gtk_widget_set_focusable(slot, true);
         for (auto* setMargin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end,
                                 gtk_widget_set_margin_top, gtk_widget_set_margin_bottom}) {
             setMargin(slot, kCardMargin);
@@ -282,6 +285,28 @@ void DesktopWindow::showCard(const std::shared_ptr<UIViewController>& screen) {
     }
     setBoxChildren(GTK_BOX(found->slot), {content});
     mirror_->setSelectableText(false);
+}
+
+// Only the top layer takes the keyboard's focus, as only it takes the pointer's: the layers
+// under a card are out of Tab's reach, and a focus left in one (the button that presented
+// the card) moves to the card itself, so Enter cannot press it unseen, and Tab goes on to the
+// card's first control.
+void DesktopWindow::keepFocusOnTop() {
+    std::vector<GtkWidget*> layers{layers_->rootSlot};
+    for (const Card& card : layers_->cards) {
+        layers.push_back(card.layer);
+    }
+    for (GtkWidget* layer : layers) {
+        gtk_widget_set_can_focus(layer, layer == layers.back());
+    }
+    if (layers_->cards.empty()) {
+        return;
+    }
+    GtkWidget* slot = layers_->cards.back().slot;
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(window_));
+    if (focus == nullptr || !gtk_widget_is_ancestor(focus, layers.back())) {
+        gtk_widget_grab_focus(slot);
+    }
 }
 
 // Escape goes back: it cancels a sheet, presses a presented screen's cancel button or its

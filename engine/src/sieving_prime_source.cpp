@@ -4,8 +4,13 @@
 #include "wheel.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace quorvex::detail {
 namespace {
@@ -46,18 +51,85 @@ void SievingPrimeTable::makeChunk(std::uint64_t k) {
     std::memset(bytes + at, 0, end - at); // the padding past the limit
 }
 
-std::size_t SievingPrimeTable::readPrimes(std::uint64_t lo, std::uint64_t hi,
-                                          std::uint32_t* out) const {
+namespace {
+
+// The numbers of the set bits of words [first, last] of a table whose word 0 starts after
+// `base`, into `out`, one at a time.
+std::size_t readBitsOneByOne(const std::uint64_t* bits, std::uint64_t first, std::uint64_t last,
+                             std::uint64_t base, std::uint32_t* out) {
     std::size_t count = 0;
-    for (std::uint64_t word = (lo - base_) / 240; word <= (hi - base_) / 240; ++word) {
-        std::uint64_t bits = bits_[word];
-        const std::uint64_t wordFirst = base_ + 240 * word;
-        while (bits != 0) {
+    for (std::uint64_t word = first; word <= last; ++word) {
+        std::uint64_t set = bits[word];
+        const std::uint64_t wordFirst = base + 240 * word;
+        while (set != 0) {
             out[count++] =
-                static_cast<std::uint32_t>(wordFirst + wheel::kBitValues[std::countr_zero(bits)]);
-            bits &= bits - 1;
+                static_cast<std::uint32_t>(wordFirst + wheel::kBitValues[std::countr_zero(set)]);
+            set &= set - 1;
         }
     }
+    return count;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORVEX_READS_BITS_WIDE 1
+// GCC 12 takes the intrinsics' deliberately undefined start values for uninitialised ones.
+#pragma GCC diagnostic push
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// The same a word at a time in vector registers: the set bits' positions compressed to the
+// front, looked up in the byte table of their numbers, widened and stored 16 at a time (the
+// slots past a word's primes are overwritten by the next word's), with no branch per prime.
+__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"))) std::size_t
+readBitsWide(const std::uint64_t* bits, std::uint64_t first, std::uint64_t last, std::uint64_t base,
+             std::uint32_t* out) {
+    alignas(64) static constexpr auto kPositions = [] {
+        std::array<std::uint8_t, 64> positions{};
+        for (std::size_t i = 0; i < 64; ++i) {
+            positions[i] = static_cast<std::uint8_t>(i);
+        }
+        return positions;
+    }();
+    const __m512i positions = _mm512_load_si512(kPositions.data());
+    const __m512i values = _mm512_loadu_si512(wheel::kBitValues.data());
+    std::size_t count = 0;
+    for (std::uint64_t word = first; word <= last; ++word) {
+        const std::uint64_t set = bits[word];
+        const __m512i numbers =
+            _mm512_permutexvar_epi8(_mm512_maskz_compress_epi8(set, positions), values);
+        const __m512i wordFirst = _mm512_set1_epi32(static_cast<int>(base + 240 * word));
+        const auto found = static_cast<std::size_t>(std::popcount(set));
+        _mm512_storeu_si512(
+            out + count,
+            _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(numbers)), wordFirst));
+        for (std::size_t more = 16; more < found; more += 16) {
+            const __m128i next = more == 16   ? _mm512_extracti32x4_epi32(numbers, 1)
+                                 : more == 32 ? _mm512_extracti32x4_epi32(numbers, 2)
+                                              : _mm512_extracti32x4_epi32(numbers, 3);
+            _mm512_storeu_si512(out + count + more,
+                                _mm512_add_epi32(_mm512_cvtepu8_epi32(next), wordFirst));
+        }
+        count += found;
+    }
+    return count;
+}
+#pragma GCC diagnostic pop
+#endif
+
+} // namespace
+
+std::size_t SievingPrimeTable::readPrimes(std::uint64_t lo, std::uint64_t hi,
+                                          std::uint32_t* out) const {
+    const std::uint64_t first = (lo - base_) / 240;
+    const std::uint64_t last = (hi - base_) / 240;
+#ifdef QUORVEX_READS_BITS_WIDE
+    static const bool wide =
+        __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512vbmi");
+    const std::size_t count = wide ? readBitsWide(bits_, first, last, base_, out)
+                                   : readBitsOneByOne(bits_, first, last, base_, out);
+#else
+    const std::size_t count = readBitsOneByOne(bits_, first, last, base_, out);
+#endif
     // The first and last words may reach past [lo, hi].
     std::uint32_t* const begin = std::lower_bound(out, out + count, lo);
     std::uint32_t* const end = std::upper_bound(begin, out + count, hi);

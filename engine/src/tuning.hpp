@@ -89,7 +89,9 @@ inline constexpr double kBucketNanosPerHit = 2;
 inline constexpr double kScreenNanosPerPrime = 1;
 inline constexpr double kStreamedNanosPerHit = 15;
 inline constexpr double kBucketEntryBytes = 8;
-inline constexpr double kMaxBucketBytes = 512.0 * 1024 * 1024;
+// (640 MiB: a count of 1.3 * 10^9 numbers at the top fits one piece, 3 * 10^9 at 10^19 three
+// pieces with their table, a tenth faster than 512 MiB and within primesieve's memory.)
+inline constexpr double kMaxBucketBytes = 640.0 * 1024 * 1024;
 // On several threads the buckets of a count share what one thread's would take, each
 // thread at least this many bytes (a few segments' worth), so low down pieces stay wide.
 inline constexpr double kMinThreadBucketBytes = 8.0 * 1024 * 1024;

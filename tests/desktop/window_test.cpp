@@ -1,16 +1,178 @@
+#include "desktop/text_contrast.hpp"
 #include "platform/ui_application.hpp"
 #include "window_fixture.hpp"
 
+#include <X11/extensions/XTest.h>
 #include <adwaita.h>
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gdk/x11/gdkx.h>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
 namespace quorvex {
 namespace {
+
+RGBColor rgbOf(const GdkRGBA& color, RGBColor under) {
+    const auto channel = [&](float value, std::uint8_t below) {
+        return static_cast<std::uint8_t>(
+            std::lround((value * color.alpha + below / 255.0 * (1 - color.alpha)) * 255));
+    };
+    return {channel(color.red, under.red), channel(color.green, under.green),
+            channel(color.blue, under.blue)};
+}
+
+std::string hexOf(RGBColor color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red, color.green, color.blue);
+    return text;
+}
+
+// A colour of the theme in use, looked up from a widget (it follows the widget's style).
+RGBColor themeColor(GtkWidget* widget, const char* name, RGBColor under) {
+    GdkRGBA color{};
+    EXPECT_TRUE(gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), name, &color))
+        << name;
+    return rgbOf(color, under);
+}
+
+// The texts of a tree that fall short of AA contrast on `background`, with their colours: each
+// label's own colour and each coloured run of its markup.
+std::vector<std::string> illegibleTexts(GtkWidget* root, RGBColor background) {
+    std::vector<std::string> faults;
+    const auto check = [&](const char* text, RGBColor color) {
+        if (contrastRatio(color, background) < kMinimumTextContrast) {
+            faults.push_back(std::string(text) + " in " + hexOf(color) + " on " +
+                             hexOf(background));
+        }
+    };
+    std::function<void(GtkWidget*)> walk = [&](GtkWidget* widget) {
+        if (!gtk_widget_get_visible(widget) || !gtk_widget_get_child_visible(widget)) {
+            return;
+        }
+        if (GTK_IS_LABEL(widget) && gtk_label_get_text(GTK_LABEL(widget))[0] != '\0') {
+            GdkRGBA color{};
+            gtk_style_context_get_color(gtk_widget_get_style_context(widget), &color);
+            // libadwaita draws a dim label at 55% opacity, which its colour leaves out.
+            if (gtk_widget_has_css_class(widget, "dim-label")) {
+                color.alpha *= 0.55F;
+            }
+            check(gtk_label_get_text(GTK_LABEL(widget)), rgbOf(color, background));
+            PangoAttrList* attributes = nullptr;
+            if (pango_parse_markup(gtk_label_get_label(GTK_LABEL(widget)), -1, 0, &attributes,
+                                   nullptr, nullptr, nullptr)) {
+                PangoAttrIterator* runs = pango_attr_list_get_iterator(attributes);
+                do {
+                    if (auto* foreground = reinterpret_cast<PangoAttrColor*>(
+                            pango_attr_iterator_get(runs, PANGO_ATTR_FOREGROUND))) {
+                        const auto channel = [](guint16 value) {
+                            return static_cast<std::uint8_t>(value >> 8);
+                        };
+                        check(gtk_label_get_text(GTK_LABEL(widget)),
+                              {channel(foreground->color.red), channel(foreground->color.green),
+                               channel(foreground->color.blue)});
+                    }
+                } while (pango_attr_iterator_next(runs));
+                pango_attr_iterator_destroy(runs);
+                pango_attr_list_unref(attributes);
+            }
+        }
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+             child = gtk_widget_get_next_sibling(child)) {
+            walk(child);
+        }
+    };
+    walk(root);
+    return faults;
+}
+
+// Every text of the card on top reaches AA contrast on the card.
+void expectLegibleCard(GtkWidget* window) {
+    GtkWidget* card = nullptr;
+    std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
+        if (gtk_widget_has_css_class(widget, "qv-card") && gtk_widget_get_mapped(widget)) {
+            card = widget;
+        }
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+             child = gtk_widget_get_next_sibling(child)) {
+            find(child);
+        }
+    };
+    find(window);
+    ASSERT_NE(card, nullptr);
+    const RGBColor background = themeColor(card, "window_bg_color", {0, 0, 0});
+    const auto faults = illegibleTexts(card, background);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+// The first widget under `root` (itself included) that `accept` takes, shown or not.
+GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& accept) {
+    if (accept(root)) {
+        return root;
+    }
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
+        if (GtkWidget* found = findWidget(child, accept)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A user's click through the display: the pointer moves over the middle of the widget, and the
+// button goes down and up there. The X server sends the events (XTest), so they reach the
+// window as a hand's do: GDK, the widget picked under the pointer, its gestures.
+void pointerClick(GtkWidget* widget, unsigned button) {
+    ASSERT_TRUE(gtk_widget_get_mapped(widget) && gtk_widget_get_width(widget) > 0)
+        << "a widget in view";
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    ASSERT_TRUE(GDK_IS_X11_DISPLAY(display)) << "the window tests run on X";
+    GtkNative* native = gtk_widget_get_native(widget);
+    const graphene_point_t middle{static_cast<float>(gtk_widget_get_width(widget)) / 2,
+                                  static_cast<float>(gtk_widget_get_height(widget)) / 2};
+    graphene_point_t inNative{};
+    ASSERT_TRUE(gtk_widget_compute_point(widget, GTK_WIDGET(native), &middle, &inNative));
+    double surfaceX = 0;
+    double surfaceY = 0;
+    gtk_native_get_surface_transform(native, &surfaceX, &surfaceY);
+    Display* x11 = gdk_x11_display_get_xdisplay(display);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x11, gdk_x11_surface_get_xid(gtk_native_get_surface(native)),
+                          DefaultRootWindow(x11), static_cast<int>(inNative.x + surfaceX),
+                          static_cast<int>(inNative.y + surfaceY), &rootX, &rootY, &child);
+    XTestFakeMotionEvent(x11, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(x11, button, True, CurrentTime);
+    XTestFakeButtonEvent(x11, button, False, CurrentTime);
+    XFlush(x11);
+}
+
+// The row widget of a list at a position; rows come in the order of their positions.
+GtkWidget* listRow(GtkWidget* list, int position) {
+    GtkWidget* item = gtk_widget_get_first_child(list);
+    for (int index = 0; index < position && item != nullptr; ++index) {
+        item = gtk_widget_get_next_sibling(item);
+    }
+    return item;
+}
+
+// The button of a mapped popover under `root` whose label reads `title`, or none.
+GtkWidget* popoverButton(GtkWidget* root, const std::string& title) {
+    GtkWidget* popover = findWidget(root, [](GtkWidget* widget) {
+        return GTK_IS_POPOVER(widget) && gtk_widget_get_mapped(widget);
+    });
+    GtkWidget* label = popover == nullptr ? nullptr : findWidget(popover, [&](GtkWidget* widget) {
+        return GTK_IS_LABEL(widget) && gtk_label_get_text(GTK_LABEL(widget)) == title;
+    });
+    return label == nullptr ? nullptr : gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON);
+}
 
 // A feature from the menu to its answer: the numbers typed into the fields (Enter after
 // each), and what the result shows.
@@ -42,6 +204,7 @@ TEST_P(FeatureTest, AnswersThroughTheWindow) {
         EXPECT_TRUE(showsEventually(text)) << text << " not in\n" << textOf(topLayer());
     }
     capture(std::string(feature.name) + "-result");
+    expectLegibleCard(GTK_WIDGET(window->window()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,6 +306,7 @@ TEST_F(WindowTest, RandomizeMakesAPrimeOfTheDigitsPicked) {
         shown.find("\n7\n") != std::string::npos)
         << shown;
     capture("Randomize-result");
+    expectLegibleCard(GTK_WIDGET(window->window()));
 }
 
 TEST_F(WindowTest, TheBottomOfTheLongestListIsReachedAtOnce) {
@@ -222,49 +386,38 @@ TEST_F(WindowTest, SaveWritesTheFileTheChooserNames) {
 // The about menu, opened from its button in the header, and one of its items chosen.
 class AboutMenuTest : public WindowTest {
 protected:
+    GtkWidget* moreButton() const {
+        return findWidget(GTK_WIDGET(window->window()),
+                          [](GtkWidget* widget) { return GTK_IS_MENU_BUTTON(widget); });
+    }
     void chooseAboutItem(const std::string& title) {
-        GtkWidget* more = nullptr;
-        std::function<void(GtkWidget*)> search = [&](GtkWidget* widget) {
-            if (GTK_IS_MENU_BUTTON(widget)) {
-                more = widget;
-            }
-            for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
-                 child = gtk_widget_get_next_sibling(child)) {
-                search(child);
-            }
-        };
-        search(GTK_WIDGET(window->window()));
+        GtkWidget* more = moreButton();
         ASSERT_NE(more, nullptr);
         gtk_menu_button_popup(GTK_MENU_BUTTON(more));
-        GtkPopover* popover = gtk_menu_button_get_popover(GTK_MENU_BUTTON(more));
-        ASSERT_NE(popover, nullptr);
         GtkWidget* choice = nullptr;
-        ASSERT_TRUE(spinUntil([&] {
-            std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
-                if (GTK_IS_BUTTON(widget)) {
-                    std::string text;
-                    for (GtkWidget* part =
-                             gtk_widget_get_first_child(gtk_button_get_child(GTK_BUTTON(widget)));
-                         part != nullptr; part = gtk_widget_get_next_sibling(part)) {
-                        if (GTK_IS_LABEL(part)) {
-                            text = gtk_label_get_text(GTK_LABEL(part));
-                        }
-                    }
-                    if (text == title) {
-                        choice = widget;
-                    }
-                }
-                for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
-                     child = gtk_widget_get_next_sibling(child)) {
-                    find(child);
-                }
-            };
-            find(GTK_WIDGET(popover));
-            return choice != nullptr;
-        })) << title;
+        ASSERT_TRUE(spinUntil([&] { return (choice = popoverButton(more, title)) != nullptr; }))
+            << title;
         clickWidget(choice);
     }
 };
+
+// The pointer opens the about menu over the window, and chooses an item.
+TEST_F(AboutMenuTest, OpensUnderThePointer) {
+    GtkWidget* more = moreButton();
+    ASSERT_NE(more, nullptr);
+    pointerClick(more, 1);
+    GtkWidget* review = nullptr;
+    ASSERT_TRUE(
+        spinUntil([&] { return (review = popoverButton(more, "Leave a Review")) != nullptr; }));
+    for (const char* item : {"More By Kestrane", "Email Me", "Tell a Friend", "Add to Siri"}) {
+        EXPECT_NE(popoverButton(more, item), nullptr) << item;
+    }
+    capture("About-menu");
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_width(review) > 0; }));
+    pointerClick(review, 1);
+    EXPECT_TRUE(spinUntil([&] { return harness.services().urlOpening->opened.size() == 1; }));
+    EXPECT_TRUE(spinUntil([&] { return popoverButton(more, "Leave a Review") == nullptr; }));
+}
 
 // The about menu's five items, each with what it leads to.
 TEST_F(AboutMenuTest, OffersItsFiveItems) {
@@ -451,71 +604,36 @@ TEST_F(WindowTest, CtrlCCopiesTheSelectedRow) {
         << desktop.pasteboard->string().value_or("(nothing)");
 }
 
-// The first widget under `root` (itself included) that `accept` takes, shown or not.
-GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& accept) {
-    if (accept(root)) {
-        return root;
-    }
-    for (GtkWidget* child = gtk_widget_get_first_child(root); child != nullptr;
-         child = gtk_widget_get_next_sibling(child)) {
-        if (GtkWidget* found = findWidget(child, accept)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// A right-click on a row opens its edit menu on the row; its Copy puts the row's number on
-// the display's clipboard.
-TEST_F(WindowTest, ARowsMenuCopiesItsNumber) {
-    openMenuRow(1);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
+// The pointer, as a user holds it: a click on a menu row opens its feature; a right-click on a
+// result row opens the row's edit menu on it, and a click on its Copy puts the row's number on
+// the display's clipboard and closes the menu.
+TEST_F(WindowTest, ThePointerOpensAFeatureAndARowsMenu) {
+    GtkWidget* menu = listView();
+    ASSERT_NE(menu, nullptr);
+    GtkWidget* listFeature = listRow(menu, 1);
+    ASSERT_NE(listFeature, nullptr);
+    ASSERT_NE(textOf(listFeature).find("List"), std::string::npos) << textOf(listFeature);
+    pointerClick(listFeature, 1);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; })) << textOf(topLayer());
     type(entries()[0], "1");
     type(entries()[1], "10");
     pressEnter(entries()[1]);
     ASSERT_TRUE(showsEventually("Count: 5"));
     GtkWidget* list = listView();
     ASSERT_NE(list, nullptr);
-    // The list's row widgets come in the order of their positions; the fourth is the prime 5.
-    GtkWidget* item = gtk_widget_get_first_child(list);
-    for (int position = 0; position < 3 && item != nullptr; ++position) {
-        item = gtk_widget_get_next_sibling(item);
-    }
-    ASSERT_NE(item, nullptr);
-    GtkWidget* row = gtk_widget_get_first_child(item);
+    GtkWidget* row = listRow(list, 3);
     ASSERT_NE(row, nullptr);
     ASSERT_NE(textOf(row).find("5"), std::string::npos) << textOf(row);
-    GtkGesture* rightClick = nullptr;
-    GListModel* controllers = gtk_widget_observe_controllers(row);
-    for (guint index = 0; index < g_list_model_get_n_items(controllers); ++index) {
-        auto* controller = static_cast<GObject*>(g_list_model_get_item(controllers, index));
-        if (GTK_IS_GESTURE_CLICK(controller) &&
-            gtk_gesture_single_get_button(GTK_GESTURE_SINGLE(controller)) == GDK_BUTTON_SECONDARY) {
-            rightClick = GTK_GESTURE(controller);
-        }
-        g_object_unref(controller);
-    }
-    g_object_unref(controllers);
-    ASSERT_NE(rightClick, nullptr);
-    g_signal_emit_by_name(rightClick, "pressed", 1, 10.0, 10.0);
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_width(row) > 0; })) << "laid out";
+    pointerClick(row, 3);
     GtkWidget* copy = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        GtkWidget* popover = findWidget(row, [](GtkWidget* widget) {
-            return GTK_IS_POPOVER(widget) && gtk_widget_get_mapped(widget);
-        });
-        GtkWidget* label =
-            popover == nullptr ? nullptr : findWidget(popover, [](GtkWidget* widget) {
-                return GTK_IS_LABEL(widget) &&
-                       std::string(gtk_label_get_text(GTK_LABEL(widget))) == "Copy";
-            });
-        copy = label == nullptr ? nullptr : gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON);
-        return copy != nullptr;
-    })) << (findWidget(row, [](GtkWidget* widget) { return GTK_IS_POPOVER(widget); }) != nullptr);
+    ASSERT_TRUE(spinUntil([&] { return (copy = popoverButton(row, "Copy")) != nullptr; }));
     capture("List-row-menu");
-    clickWidget(copy);
+    pointerClick(copy, 1);
     const auto read = readClipboard();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read, "5");
+    EXPECT_TRUE(spinUntil([&] { return popoverButton(row, "Copy") == nullptr; }));
     EXPECT_FALSE(UIApplication::sharedApplication().keyWindow()->presentedMenu().has_value());
 }
 
@@ -607,6 +725,92 @@ TEST_F(WindowTest, TabWalksTheInputScreenAndEnterAnswers) {
     EXPECT_TRUE(showsEventually("Count: 5")) << textOf(topLayer());
 }
 
+// Text in each of the toolkit's colours reaches AA contrast on every background the theme in
+// use puts text on, in light and dark style; a colour that reaches it already is kept, and a
+// variant keeps the colour's hue (its strongest channel).
+TEST_F(WindowTest, TextInEveryColourReachesAAOnTheThemesBackgrounds) {
+    struct Colour {
+        const char* name;
+        UIColor color;
+    };
+    const std::vector<Colour> colours{{"green", UIColor::systemGreenColor()},
+                                      {"purple", UIColor::systemPurpleColor()},
+                                      {"teal", UIColor::systemTealColor()},
+                                      {"blue", UIColor::systemBlueColor()},
+                                      {"orange", UIColor::systemOrangeColor()},
+                                      {"red", UIColor::systemRedColor()},
+                                      {"gray", UIColor::systemGrayColor()},
+                                      {"label", UIColor::labelColor()},
+                                      {"secondary label", UIColor::secondaryLabelColor()}};
+    AdwStyleManager* style = adw_style_manager_get_default();
+    for (const bool dark : {false, true}) {
+        adw_style_manager_set_color_scheme(style, dark ? ADW_COLOR_SCHEME_FORCE_DARK
+                                                       : ADW_COLOR_SCHEME_FORCE_LIGHT);
+        settle();
+        GtkWidget* root = GTK_WIDGET(window->window());
+        const UIUserInterfaceStyle interfaceStyle =
+            dark ? UIUserInterfaceStyleDark : UIUserInterfaceStyleLight;
+        const RGBColor window = themeColor(root, "window_bg_color", {0, 0, 0});
+        std::vector<std::pair<const char*, RGBColor>> backgrounds{{"window", window}};
+        for (const char* name : {"view_bg_color", "card_bg_color", "popover_bg_color",
+                                 "dialog_bg_color", "headerbar_bg_color"}) {
+            backgrounds.emplace_back(name, themeColor(root, name, window));
+        }
+        for (const Colour& colour : colours) {
+            const RGBColor original = colour.color.resolvedColor(interfaceStyle);
+            const RGBColor text = legibleTextColor(original, interfaceStyle);
+            bool originalLegible = true;
+            for (const auto& [name, background] : backgrounds) {
+                SCOPED_TRACE(std::string(colour.name) + (dark ? " dark on " : " light on ") + name +
+                             " " + hexOf(background) + ": " + hexOf(text));
+                EXPECT_GE(contrastRatio(text, background), kMinimumTextContrast);
+                originalLegible =
+                    originalLegible && contrastRatio(original, background) >= kMinimumTextContrast;
+            }
+            const auto strongest = [](RGBColor color) {
+                return std::max({std::pair(color.red, 0), std::pair(color.green, 1),
+                                 std::pair(color.blue, 2)})
+                    .second;
+            };
+            if (originalLegible) {
+                EXPECT_EQ(text, original) << colour.name;
+            } else if (original.red != original.green || original.green != original.blue) {
+                EXPECT_EQ(strongest(text), strongest(original)) << colour.name;
+            }
+        }
+    }
+    adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
+}
+
+// While a result is shown over the input screen, the focus is on the result, and Tab walks
+// its controls only: the screen under the dimmed window is out of the keyboard's reach, as it
+// is out of the pointer's.
+TEST_F(WindowTest, TabStaysInThePresentedScreen) {
+    openMenuRow(2);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    type(entries()[0], "13");
+    pressEnter(entries()[0]);
+    ASSERT_TRUE(showsEventually("17"));
+    GtkRoot* root = GTK_ROOT(window->window());
+    GtkWidget* card = topLayer();
+    ASSERT_NE(card, GTK_WIDGET(root));
+    GtkWidget* first = gtk_root_get_focus(root);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(gtk_widget_is_ancestor(first, card))
+        << "the focus comes with the card, from " << G_OBJECT_TYPE_NAME(first);
+    std::set<GtkWidget*> stops;
+    for (int step = 0; step < 12; ++step) {
+        g_signal_emit_by_name(root, "move-focus", GTK_DIR_TAB_FORWARD);
+        settle();
+        GtkWidget* focus = gtk_root_get_focus(root);
+        ASSERT_NE(focus, nullptr) << "step " << step;
+        EXPECT_TRUE(gtk_widget_is_ancestor(focus, card))
+            << G_OBJECT_TYPE_NAME(focus) << " at step " << step << " is under the card";
+        stops.insert(focus);
+    }
+    EXPECT_GE(stops.size(), 2U) << "Share and Done at least";
+}
+
 // The window follows the system's dark style, the toolkit's colours with it.
 TEST_F(WindowTest, FollowsTheDarkStyle) {
     AdwStyleManager* style = adw_style_manager_get_default();
@@ -623,6 +827,7 @@ TEST_F(WindowTest, FollowsTheDarkStyle) {
     pressEnter(entries()[0]);
     ASSERT_TRUE(showsEventually("Count: 3"));
     capture("Factorize-dark");
+    expectLegibleCard(GTK_WIDGET(window->window()));
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
 }
 
@@ -637,8 +842,38 @@ TEST_F(WindowTest, EscapeGoesBackAndTheMenuIsItsSize) {
 } // namespace
 } // namespace quorvex
 
+namespace {
+
+// A warning or a critical of GTK, libadwaita or GLib while the window runs is a fault of the
+// test that was running: it fails, and the message is written as usual.
+GLogWriterOutput failOnWarnings(GLogLevelFlags level, const GLogField* fields, gsize count,
+                                gpointer data) {
+    if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
+        std::string domain = "(no domain)";
+        std::string message;
+        for (gsize index = 0; index < count; ++index) {
+            const std::string key = fields[index].key;
+            const auto* value = static_cast<const char*>(fields[index].value);
+            if (key == "GLIB_DOMAIN" && value != nullptr) {
+                domain = value;
+            } else if (key == "MESSAGE" && value != nullptr) {
+                message = fields[index].length < 0
+                              ? std::string(value)
+                              : std::string(value, static_cast<std::size_t>(fields[index].length));
+            }
+        }
+        ADD_FAILURE() << domain << " warned: " << message;
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    g_log_set_writer_func(failOnWarnings, nullptr, nullptr);
+    // The tests run without a session bus, so without the accessibility bus on it.
+    g_setenv("GTK_A11Y", "none", false);
     adw_init();
     return RUN_ALL_TESTS();
 }

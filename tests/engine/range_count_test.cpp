@@ -172,6 +172,9 @@ std::uint64_t peakResidentBytesOf(const Work& work) {
 // fullest then): it holds no more resident memory than on one thread, beyond a segment
 // or so per thread, on any number of processors.
 TEST(RangeCount, MemoryDoesNotGrowWithTheThreads) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's own memory grows with the threads";
+#endif
     const Number upper = Number{1} << 58;
     const Number lower = upper - 3'000'000'000'000ULL;
     ASSERT_FALSE(countsThroughPi(lower, upper));
