@@ -118,7 +118,8 @@ public:
     }
 
     // Crosses off the odd multiples of prime from `next` on but those of 3 and 5, and leaves
-    // `next` at the first one past the segment.
+    // `next` at the first one past the segment. Whole turns of the wheel (8 multiples in 15
+    // primes' bits) go unrolled, the rest one by one.
     void crossOff(std::uint64_t prime, Multiple& next) {
         std::array<std::uint64_t, 8> steps{};
         for (std::size_t j = 0; j < steps.size(); ++j) {
@@ -129,12 +130,24 @@ public:
         std::size_t place = next.place;
         std::uint64_t crossed = 0;
         std::uint64_t i = (next.value - low_) / 2;
-        for (; i < bits; i += steps[place], place = (place + 1) % 8) {
-            std::uint64_t& word = words_[i / 64];
-            const std::uint64_t wasLeft = (word >> (i % 64)) & 1;
-            word &= ~(std::uint64_t{1} << (i % 64));
-            blocks_[i / (64 * kBlockWords)] -= static_cast<std::uint32_t>(wasLeft);
+        const auto cross = [&](std::uint64_t bit) {
+            std::uint64_t& word = words_[bit / 64];
+            const std::uint64_t wasLeft = (word >> (bit % 64)) & 1;
+            word &= ~(std::uint64_t{1} << (bit % 64));
+            blocks_[bit / (64 * kBlockWords)] -= static_cast<std::uint32_t>(wasLeft);
             crossed += wasLeft;
+        };
+        std::array<std::uint64_t, 8> offsets{};
+        for (std::size_t j = 1; j < offsets.size(); ++j) {
+            offsets[j] = offsets[j - 1] + steps[(place + j - 1) % 8];
+        }
+        for (const std::uint64_t turn = 15 * prime; i + offsets[7] < bits; i += turn) {
+            for (const std::uint64_t offset : offsets) {
+                cross(i + offset);
+            }
+        }
+        for (; i < bits; i += steps[place], place = (place + 1) % 8) {
+            cross(i);
         }
         left_ -= crossed;
         next = {low_ + 2 * i, place};
