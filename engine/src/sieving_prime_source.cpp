@@ -26,7 +26,7 @@ constexpr std::size_t kTableBatch = std::size_t{1} << 14;
 
 SievingPrimeTable::SievingPrimeTable(std::uint64_t limit)
     : limit_(limit), base_(tuning::kSmallPrimeBound - tuning::kSmallPrimeBound % 30),
-      words_(((limit - base_) / 30 + 1 + 7) / 8), memory_(mapHugePages(words_ * 8)),
+      words_(((limit - base_) / 30 + 1 + 7) / 8), memory_(mapMemory(words_ * 8)),
       bits_(static_cast<std::uint64_t*>(memory_.get())) {}
 
 std::uint64_t SievingPrimeTable::chunks() const noexcept {

@@ -6,7 +6,7 @@
 // sieves need the same primes (the pieces of one count, on several threads), they are made
 // once into a SievingPrimeTable and each sieve reads them from there.
 
-#include "huge_pages.hpp"
+#include "mapped_memory.hpp"
 #include "segmented_sieve.hpp"
 
 #include <cstddef>
@@ -37,7 +37,7 @@ private:
     std::uint64_t limit_;
     std::uint64_t base_; // the number before the first byte, a multiple of 30
     std::uint64_t words_;
-    HugePages memory_;
+    MappedMemory memory_;
     std::uint64_t* bits_;
 };
 
