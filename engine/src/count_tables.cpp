@@ -3,6 +3,7 @@
 #include "probable_prime.hpp"
 #include "small_primes.hpp"
 #include "wheel.hpp"
+#include "worker_pool.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -99,32 +100,56 @@ void PrimeChunks::visit(std::uint64_t lower, std::uint64_t upper,
     }
 }
 
+namespace {
+
+// A pi table is sieved in chunks of this many spans, 32 KiB of the wheel of 30 each.
+constexpr std::size_t kSpansPerChunk = PrimeChunks::kChunkBytes / 8;
+
+} // namespace
+
 PiTable::PiTable(std::uint64_t first, std::uint64_t last) {
     PrimeChunks chunks;
     assign(first, last, chunks);
 }
 
 void PiTable::assign(std::uint64_t first, std::uint64_t last, PrimeChunks& chunks) {
-    first_ = first;
-    entries_.resize((last - first) / kPiSpan + 1);
-    // A span of 240 numbers is 8 bytes of the wheel of 30, in the same order.
-    constexpr std::size_t kSpansPerChunk = PrimeChunks::kChunkBytes / 8;
-    for (std::size_t w = 0; w < entries_.size(); w += kSpansPerChunk) {
-        const std::size_t spans = std::min(kSpansPerChunk, entries_.size() - w);
-        const std::span<const std::uint8_t> bytes = chunks.sieve(first + kPiSpan * w, 8 * spans);
-        for (std::size_t i = 0; i < spans; ++i) {
-            std::memcpy(&entries_[w + i].bits, bytes.data() + 8 * i, 8);
-        }
+    allocate(first, last);
+    for (std::size_t k = 0; k < chunkCount(); ++k) {
+        sieveChunk(k, chunks);
     }
-    // Nothing past last; and 2, 3 and 5 have no bits.
-    const std::uint64_t past = (last - first) % kPiSpan;
-    entries_.back().bits &= kWheelMasks.masks[past];
-    std::uint64_t below = first == 0 ? 3 : 0;
+    count();
+}
+
+void PiTable::allocate(std::uint64_t first, std::uint64_t last) {
+    first_ = first;
+    last_ = last;
+    entries_.resize((last - first) / kPiSpan + 1);
+}
+
+std::size_t PiTable::chunkCount() const noexcept {
+    return (entries_.size() + kSpansPerChunk - 1) / kSpansPerChunk;
+}
+
+void PiTable::sieveChunk(std::size_t k, PrimeChunks& chunks) {
+    // A span of 240 numbers is 8 bytes of the wheel of 30, in the same order.
+    const std::size_t w = k * kSpansPerChunk;
+    const std::size_t spans = std::min(kSpansPerChunk, entries_.size() - w);
+    const std::span<const std::uint8_t> bytes = chunks.sieve(first_ + kPiSpan * w, 8 * spans);
+    for (std::size_t i = 0; i < spans; ++i) {
+        std::memcpy(&entries_[w + i].bits, bytes.data() + 8 * i, 8);
+    }
+    if (w + spans == entries_.size()) {
+        entries_.back().bits &= kWheelMasks.masks[(last_ - first_) % kPiSpan]; // nothing past last
+    }
+}
+
+void PiTable::count() {
+    std::uint64_t below = first_ == 0 ? 3 : 0; // 2, 3 and 5 have no bits
     for (Entry& entry : entries_) {
         entry.count = below;
         below += static_cast<std::uint64_t>(std::popcount(entry.bits));
     }
-    total_ = (*this)[last];
+    total_ = (*this)[last_];
 }
 
 Divider::Divider(std::uint64_t d) : shift_(static_cast<unsigned>(std::bit_width(d) - 1)) {
@@ -136,51 +161,104 @@ Divider::Divider(std::uint64_t d) : shift_(static_cast<unsigned>(std::bit_width(
     magic_ = quotient + quotient + (twice >= d || twice < remainder ? 1 : 0) + 1;
 }
 
-FactorTable::FactorTable(std::uint64_t y, std::uint64_t z) : entries_(indexAbove(z), 0xFFFF) {
-    PrimeChunks chunks;
-    const auto at = [&](std::uint64_t m) -> std::uint16_t& { return entries_[indexAbove(m) - 1]; };
-    // Ascending primes: the first to reach a composite is its least prime factor, which is at
-    // most sqrt(z) and so fits; each further one flips the parity, that is mu.
-    chunks.visit(13, z / 13, [&](std::span<const std::uint32_t> primes) {
-        for (const std::uint64_t p : primes) {
-            for (std::uint64_t j = 1, m = p * number(1); m <= z; m = p * number(++j)) {
-                std::uint16_t& entry = at(m);
-                if (entry == 0xFFFF) {
-                    entry = static_cast<std::uint16_t>(p);
-                } else if (entry != 0) {
-                    entry ^= 1;
-                }
-            }
-            if (p > y) {
-                for (std::uint64_t j = 0, m = p; m <= z; m = p * number(++j)) {
-                    at(m) = 0;
-                }
-            }
-            if (p * p <= z) {
-                for (std::uint64_t j = 0, m = p * p; m <= z; m = p * p * number(++j)) {
-                    at(m) = 0;
-                }
-            }
-        }
-    });
-    // The larger primes above y have no multiple but themselves up to z.
-    chunks.visit(std::max(y, z / 13) + 1, z, [&](std::span<const std::uint32_t> primes) {
-        for (const std::uint32_t p : primes) {
-            at(p) = 0;
-        }
-    });
-    entries_[0] = 0; // 1 is in no leaf
+namespace {
+
+// Tables up to this are made on one thread.
+constexpr std::uint64_t kThreadedTablesFrom = std::uint64_t{1} << 23;
+
+// The factor table is made in chunks of this many numbers, a megabyte of entries.
+constexpr std::uint64_t kFactorChunk = std::uint64_t{FactorTable::kModulus} << 10;
+
+} // namespace
+
+FactorTable::FactorTable(std::uint64_t y, std::uint64_t z, const PiTable& pi) : FactorTable(y, z) {
+    for (std::uint64_t k = 0; k < chunkCount(); ++k) {
+        makeChunk(k, pi);
+    }
 }
 
-LeafTables::LeafTables(const CountBounds& bounds)
-    : primes{0}, pi(0, bounds.piLimit), factors(bounds.y, bounds.z) {
-    PrimeChunks().visit(2, bounds.primeLimit, [&](std::span<const std::uint32_t> chunk) {
-        primes.insert(primes.end(), chunk.begin(), chunk.end());
-    });
-    magics.resize(primes.size());
-    for (std::size_t b = 2; b < primes.size(); ++b) {
-        magics[b] = Divider(primes[b]).magic();
+FactorTable::FactorTable(std::uint64_t y, std::uint64_t z)
+    : y_(y), z_(z), entries_(indexAbove(z)) {}
+
+std::uint64_t FactorTable::chunkCount() const noexcept {
+    return z_ / kFactorChunk + 1;
+}
+
+void FactorTable::makeChunk(std::uint64_t k, const PiTable& pi) {
+    const std::uint64_t low = k * kFactorChunk;
+    const std::uint64_t high = std::min(low + kFactorChunk - 1, z_);
+    // low is a multiple of 2310: its numbers' indices start at low / 2310 * 480.
+    const std::uint64_t firstIndex = low / kModulus * kCoprimes;
+    std::fill(entries_.begin() + static_cast<std::ptrdiff_t>(firstIndex),
+              entries_.begin() + static_cast<std::ptrdiff_t>(indexAbove(high)), 0xFFFF);
+    if (low == 0) {
+        entries_[0] = 0; // 1 is in no leaf
     }
+    const auto at = [&](std::uint64_t m) -> std::uint16_t& { return entries_[indexAbove(m) - 1]; };
+    // The multiples p number(j) of the chunk, j from `from` on.
+    const auto forMultiples = [&](std::uint64_t p, std::uint64_t from, auto visit) {
+        std::uint64_t j = std::max(from, indexAbove((low + p - 1) / p - (low == 0 ? 0 : 1)));
+        for (std::uint64_t m = p * number(j); m <= high; m = p * number(++j)) {
+            visit(at(m));
+        }
+    };
+    // Ascending primes: the first to reach a composite is its least prime factor, which is at
+    // most sqrt(z) and so fits; each further one flips the parity, that is mu.
+    pi.visitPrimes(13, high / 13, [&](std::uint64_t p) {
+        forMultiples(p, 1, [&](std::uint16_t& entry) {
+            if (entry == 0xFFFF) {
+                entry = static_cast<std::uint16_t>(p);
+            } else if (entry != 0) {
+                entry ^= 1;
+            }
+        });
+        if (p > y_) {
+            forMultiples(p, 0, [](std::uint16_t& entry) { entry = 0; });
+        }
+        if (p * p <= high) {
+            forMultiples(p * p, 0, [](std::uint16_t& entry) { entry = 0; });
+        }
+    });
+    // The primes of the chunk above y that have no multiple but themselves in it.
+    pi.visitPrimes(std::max({y_ + 1, high / 13 + 1, low}), high,
+                   [&](std::uint64_t p) { at(p) = 0; });
+}
+
+LeafTables::LeafTables(const CountBounds& bounds, unsigned threads) : primes{0} {
+    // Small tables take less time than starting threads.
+    threads = bounds.piLimit < kThreadedTablesFrom ? 1 : threads;
+    pi.allocate(0, bounds.piLimit);
+    WorkerPool pool;
+    ItemQueue sieving(pi.chunkCount());
+    pool.run(threads, [&] {
+        PrimeChunks chunks;
+        sieving.drain(pool, [&](std::uint64_t k) { pi.sieveChunk(k, chunks); });
+    });
+    pi.count();
+    primes.reserve(pi[bounds.primeLimit] + 1);
+    for (const std::uint32_t p : {2U, 3U, 5U}) {
+        primes.push_back(p);
+    }
+    pi.visitPrimes(7, bounds.primeLimit,
+                   [&](std::uint64_t p) { primes.push_back(static_cast<std::uint32_t>(p)); });
+    magics.resize(primes.size());
+    factors = FactorTable(bounds.y, bounds.z);
+    // The dividers in batches, then the factor table's chunks.
+    constexpr std::size_t kBatch = 1 << 16;
+    const std::uint64_t batches = (primes.size() + kBatch - 1) / kBatch;
+    ItemQueue making(batches + factors.chunkCount());
+    pool.run(threads, [&] {
+        making.drain(pool, [&](std::uint64_t k) {
+            if (k >= batches) {
+                factors.makeChunk(k - batches, pi);
+                return;
+            }
+            for (std::size_t b = std::max<std::size_t>(2, k * kBatch);
+                 b < std::min(primes.size(), (k + 1) * kBatch); ++b) {
+                magics[b] = Divider(primes[b]).magic();
+            }
+        });
+    });
 }
 
 } // namespace quorvex::detail

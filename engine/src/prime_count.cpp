@@ -23,9 +23,11 @@ namespace {
 
 // The leaves' bound y is this times the cube root of x.
 double leafAlpha(std::uint64_t x) {
-    const double decades = std::log10(static_cast<double>(x)) - tuning::kLeafAlphaFrom;
-    return std::clamp(tuning::kLeafAlphaLow + tuning::kLeafAlphaPerDecade * decades,
-                      tuning::kLeafAlphaLow, tuning::kLeafAlphaHigh);
+    const double decades =
+        std::max(std::log10(static_cast<double>(x)) - tuning::kLeafAlphaFrom, 0.0);
+    return std::min(tuning::kLeafAlphaLow + tuning::kLeafAlphaLinear * decades +
+                        tuning::kLeafAlphaSquare * decades * decades,
+                    tuning::kLeafAlphaHigh);
 }
 
 // Gives a meter `share` units over `items` items of equal weight, each its part as it ends. The
@@ -59,7 +61,7 @@ private:
 std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned threads,
                                              std::stop_token stop, ProgressMeter* meter,
                                              double share) {
-    const LeafTables tables(bounds);
+    const LeafTables tables(bounds, threads);
     const std::uint64_t piY = tables.pi[bounds.y];
     PartialSieveP2 p2(bounds.x, bounds.y, piY);
     EasyLeaves easy(bounds, tables);

@@ -81,13 +81,13 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const S
 
 SegmentedSieve::~SegmentedSieve() = default;
 
-// The sieving primes from 2^16 to `limit` (of the band): from the plan's table where it has
-// one, else made (all of them: crossing off more primes than its band's is only slower).
+// The band's sieving primes from 2^16 to `limit`: from the plan's table where it has one,
+// else made.
 std::unique_ptr<SievingPrimeSource> SegmentedSieve::madeSource(std::uint64_t limit) const {
     if (table_ != nullptr && table_->limit() >= limit) {
         return std::make_unique<SievingPrimeSource>(*table_, limit, band_);
     }
-    return std::make_unique<SievingPrimeSource>(tuning::kSmallPrimeBound, limit);
+    return std::make_unique<SievingPrimeSource>(tuning::kSmallPrimeBound, limit, band_);
 }
 
 // The sieving primes from the table are few: all of them are placed at the start.

@@ -31,17 +31,24 @@ class SievingPrimeTable;
 
 // The sieving primes one of several sieves of the same range crosses off, so that threads
 // share a piece's work: band `index` of `count` takes every count-th of the table's primes
-// and of the runs of 2^16 numbers above, so each band has its share of small and large primes
-// at every segment. Band 0 also starts its segments from the pre-sieve patterns; the others
-// start with every bit set, and the segments of all of them are ANDed.
+// and every count-th run of the primes above (runs of 2^16 numbers up to 2^22, of 2^22 above),
+// so each band has its share of small and large primes at every segment, and can make its
+// own primes run by run. Band 0 also starts its segments from the pre-sieve patterns; the
+// others start with every bit set, and the segments of all of them are ANDed.
 struct SievingBand {
     unsigned index = 0;
     unsigned count = 1;
 
-    static constexpr unsigned kRunShift = 16;
-    bool takesRun(std::uint64_t prime) const noexcept {
-        return (prime >> kRunShift) % count == index;
+    // Run k starts at runStart(k): run 0 at 2^16.
+    static constexpr std::uint64_t runStart(std::uint64_t k) noexcept {
+        return k < kFineRuns ? (k + 1) << 16 : (k - kFineRuns + 1) << 22;
     }
+    static constexpr std::uint64_t runOf(std::uint64_t prime) noexcept {
+        return prime < (std::uint64_t{1} << 22) ? (prime >> 16) - 1 : (prime >> 22) + kFineRuns - 1;
+    }
+    bool takesRun(std::uint64_t prime) const noexcept { return runOf(prime) % count == index; }
+
+    static constexpr std::uint64_t kFineRuns = 63; // of 2^16 numbers, from 2^16 to 2^22
 };
 
 class SegmentedSieve {
@@ -74,6 +81,8 @@ public:
     std::uint64_t countUpTo(std::uint64_t n);
     // The largest number the current segment covers.
     std::uint64_t segmentLast() const noexcept;
+    // The number before the current segment's first byte (byte 0 holds the 30 after it).
+    std::uint64_t segmentFirst() const noexcept { return base_ + 30 * segmentStart_; }
     // The bytes of the current segment.
     std::span<const std::uint8_t> segmentBytes() const noexcept {
         return {segment_.data(), segmentLength_};
@@ -96,7 +105,6 @@ private:
     void crossOffStreamed(std::size_t length);
     void fillFromPattern(std::size_t length);
     void maskEnds(std::size_t length);
-    std::uint64_t segmentFirst() const noexcept { return base_ + 30 * segmentStart_; }
 
     std::uint64_t lower_;
     std::uint64_t upper_;

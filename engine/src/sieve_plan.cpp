@@ -257,22 +257,12 @@ CountLayout layoutWithin(std::uint64_t lower, std::uint64_t upper, unsigned thre
 }
 
 // The one-thread layout on up to `threads` threads in bands, as many as the first band's
-// share of the segments' own work allows; none for a sieve that keeps no sieving primes, or
-// where a table of them would take more than a tenth of the count's memory.
-CountLayout inBands(const CountLayout& one, std::uint64_t upper, unsigned threads, double bytes) {
+// share of the segments' own work allows; none for a sieve that keeps no sieving primes. The
+// bands read the one thread's table, or make their own runs of the sieving primes.
+CountLayout inBands(const CountLayout& one, std::uint64_t upper, unsigned threads) {
     CountLayout banded = one;
-    if (threads < 2 || one.plan.streamed || one.plan.sieveLimit < integerSquareRoot(upper) ||
-        tableBytes(one.plan) == 0 || (!one.sharesPrimes && tableBytes(one.plan) > bytes / 10)) {
-        return banded;
-    }
-    const double perNumber = sieveNanosPerNumber(upper);
-    banded.bands = static_cast<unsigned>(
-        std::clamp(perNumber / tuning::kSegmentNanosPerNumber, 1.0, static_cast<double>(threads)));
+    banded.bands = bandsWorthRunning(one.plan, upper, threads);
     banded.threads = banded.bands;
-    banded.sharesPrimes = banded.bands > 1;
-    banded.tableNumbers = banded.sharesPrimes ? static_cast<double>(one.plan.sieveLimit) *
-                                                    tuning::kMakeNanosPerNumber / perNumber
-                                              : 0;
     return banded;
 }
 
@@ -290,6 +280,15 @@ double wallTime(const CountLayout& layout, std::uint64_t upper) {
 
 } // namespace
 
+unsigned bandsWorthRunning(const SievePlan& plan, std::uint64_t upper, unsigned threads) noexcept {
+    if (threads < 2 || plan.streamed || plan.sieveLimit < integerSquareRoot(upper)) {
+        return 1;
+    }
+    return static_cast<unsigned>(std::clamp(sieveNanosPerNumber(upper) /
+                                                tuning::kSegmentNanosPerNumber,
+                                            1.0, static_cast<double>(threads)));
+}
+
 CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads) {
     // One thread: a table once there are several pieces, the buckets within what is left.
     CountLayout one = cutInPieces(lower, upper, tuning::kMaxBucketBytes);
@@ -301,7 +300,7 @@ CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads)
     // More threads within the same memory, as many as pay for themselves: each on pieces of
     // its own, or all on one piece at a time, each with a band of the sieving primes.
     CountLayout best = one;
-    if (CountLayout banded = inBands(one, upper, threads, oneBytes);
+    if (CountLayout banded = inBands(one, upper, threads);
         wallTime(banded, upper) < wallTime(best, upper)) {
         best = std::move(banded);
     }

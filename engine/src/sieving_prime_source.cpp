@@ -26,7 +26,7 @@ constexpr std::size_t kTableBatch = std::size_t{1} << 14;
 
 SievingPrimeTable::SievingPrimeTable(std::uint64_t limit)
     : limit_(limit), base_(tuning::kSmallPrimeBound - tuning::kSmallPrimeBound % 30),
-      words_(((limit - base_) / 30 + 1 + 7) / 8), memory_(mapHugePages(words_ * 8)),
+      words_(((limit - base_) / 30 + 1 + 7) / 8), memory_(mapMemory(words_ * 8)),
       bits_(static_cast<std::uint64_t*>(memory_.get())) {}
 
 std::uint64_t SievingPrimeTable::chunks() const noexcept {
@@ -137,38 +137,75 @@ std::size_t SievingPrimeTable::readPrimes(std::uint64_t lo, std::uint64_t hi,
     return static_cast<std::size_t>(end - begin);
 }
 
-SievingPrimeSource::SievingPrimeSource(std::uint64_t from, std::uint64_t limit)
-    : limit_(limit), sieve_(std::make_unique<SegmentedSieve>(from, limit)),
-      capacity_(sieve_->maxPrimesPerSegment()),
+namespace {
+
+// The most primes a run of a band made on its own can hold: a segment of its sieve.
+std::size_t madeRunCapacity() {
+    return SegmentedSieve(SievingBand::runStart(SievingBand::kFineRuns),
+                          SievingBand::runStart(SievingBand::kFineRuns + 1) - 1)
+        .maxPrimesPerSegment();
+}
+
+} // namespace
+
+SievingPrimeSource::SievingPrimeSource(std::uint64_t from, std::uint64_t limit, SievingBand band)
+    : limit_(limit),
+      sieve_(band.count == 1 ? std::make_unique<SegmentedSieve>(from, limit) : nullptr),
+      band_(band), run_(band.index),
+      capacity_(band.count == 1 ? sieve_->maxPrimesPerSegment() : madeRunCapacity()),
       // Not zero-filled: a segment's primes touch only the front of it.
       batch_(std::make_unique_for_overwrite<std::uint32_t[]>(capacity_)) {}
 
 SievingPrimeSource::SievingPrimeSource(const SievingPrimeTable& table, std::uint64_t limit,
                                        SievingBand band)
-    : limit_(limit), table_(&table), band_(band), capacity_(kTableBatch),
+    : limit_(limit), table_(&table), band_(band), run_(band.index), capacity_(kTableBatch),
       batch_(std::make_unique_for_overwrite<std::uint32_t[]>(kTableBatch +
-                                                             SievingPrimeTable::kRunRoom)) {
-    // The first run of the band from 2^16 up.
-    constexpr std::uint64_t kFirstRun = tuning::kSmallPrimeBound >> SievingBand::kRunShift;
-    run_ = kFirstRun + (band.index + band.count - kFirstRun % band.count) % band.count;
-}
+                                                             SievingPrimeTable::kRunRoom)) {}
 
 SievingPrimeSource::~SievingPrimeSource() = default;
 
 std::span<const std::uint32_t> SievingPrimeSource::next() {
     if (table_ != nullptr) {
-        std::size_t count = 0;
-        for (; count < capacity_ && (run_ << SievingBand::kRunShift) <= limit_;
-             run_ += band_.count) {
-            const std::uint64_t lo = run_ << SievingBand::kRunShift;
-            const std::uint64_t hi =
-                std::min(limit_, lo + (std::uint64_t{1} << SievingBand::kRunShift) - 1);
-            count += table_->readPrimes(lo, hi, batch_.get() + count);
-        }
-        return {batch_.get(), count};
+        return nextRead();
+    }
+    if (band_.count > 1) {
+        return nextMadeRun();
     }
     while (sieve_->sieveNext()) {
         if (const std::size_t count = sieve_->collectSievingPrimes(batch_.get()); count > 0) {
+            return {batch_.get(), count};
+        }
+    }
+    return {};
+}
+
+// The band's runs from the table, 2^16 numbers at a time, until the batch is full.
+std::span<const std::uint32_t> SievingPrimeSource::nextRead() {
+    std::size_t count = 0;
+    while (count < capacity_ && SievingBand::runStart(run_) <= limit_) {
+        const std::uint64_t from = std::max(readTo_, SievingBand::runStart(run_));
+        const std::uint64_t runEnd = std::min(limit_, SievingBand::runStart(run_ + 1) - 1);
+        const std::uint64_t to = std::min(runEnd, from + (std::uint64_t{1} << 16) - 1);
+        count += table_->readPrimes(from, to, batch_.get() + count);
+        readTo_ = to + 1;
+        if (to == runEnd) {
+            run_ += band_.count;
+        }
+    }
+    return {batch_.get(), count};
+}
+
+// The band's next run, made by a sieve of its own (one segment).
+std::span<const std::uint32_t> SievingPrimeSource::nextMadeRun() {
+    while (SievingBand::runStart(run_) <= limit_) {
+        SegmentedSieve sieve(SievingBand::runStart(run_),
+                             std::min(limit_, SievingBand::runStart(run_ + 1) - 1));
+        run_ += band_.count;
+        std::size_t count = 0;
+        while (sieve.sieveNext()) {
+            count += sieve.collectSievingPrimes(batch_.get() + count);
+        }
+        if (count > 0) {
             return {batch_.get(), count};
         }
     }

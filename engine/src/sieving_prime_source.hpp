@@ -6,7 +6,7 @@
 // sieves need the same primes (the pieces of one count, on several threads), they are made
 // once into a SievingPrimeTable and each sieve reads them from there.
 
-#include "huge_pages.hpp"
+#include "mapped_memory.hpp"
 #include "segmented_sieve.hpp"
 
 #include <cstddef>
@@ -37,14 +37,15 @@ private:
     std::uint64_t limit_;
     std::uint64_t base_; // the number before the first byte, a multiple of 30
     std::uint64_t words_;
-    HugePages memory_;
+    MappedMemory memory_;
     std::uint64_t* bits_;
 };
 
 class SievingPrimeSource {
 public:
-    // The primes of [from, limit], made here; 7 <= from and limit < 2^32.
-    SievingPrimeSource(std::uint64_t from, std::uint64_t limit);
+    // The primes of [from, limit], made here; 7 <= from and limit < 2^32. For a band of
+    // several, from is 2^16 and only the band's primes are made, run by run.
+    SievingPrimeSource(std::uint64_t from, std::uint64_t limit, SievingBand band = {});
     // The primes of [2^16, limit] of a band (all of them for the whole band) read from a
     // table that holds them.
     SievingPrimeSource(const SievingPrimeTable& table, std::uint64_t limit, SievingBand band = {});
@@ -56,11 +57,15 @@ public:
     std::span<const std::uint32_t> next();
 
 private:
+    std::span<const std::uint32_t> nextRead();
+    std::span<const std::uint32_t> nextMadeRun();
+
     std::uint64_t limit_;
     std::unique_ptr<SegmentedSieve> sieve_;    // when made here
     const SievingPrimeTable* table_ = nullptr; // when read
     SievingBand band_;
-    std::uint64_t run_ = 0; // of 2^16 numbers, the next to read from the table
+    std::uint64_t run_;        // the band's run being read or made
+    std::uint64_t readTo_ = 0; // within it, the first number not read yet
     std::size_t capacity_;
     std::unique_ptr<std::uint32_t[]> batch_;
 };

@@ -118,15 +118,21 @@ inline constexpr double kCombinatorialWidthFactor = 8.0;
 // The leaves' bounds y = alphaY * x^(1/3) and z = alphaZ * y: a larger y moves work from
 // P2's sieve up to x / y to the easy leaves, a larger z from the hard leaves' sieve up to
 // x / z to the ordinary and easy leaves. alphaY is kLeafAlphaLow up to 10^kLeafAlphaFrom,
-// then grows by kLeafAlphaPerDecade for each power of ten up to kLeafAlphaHigh.
+// then grows with d powers of ten above as kLeafAlphaLinear d + kLeafAlphaSquare d^2, up to
+// kLeafAlphaHigh. Measured one term at a time, best of the grid of alphaY and alphaZ from 2
+// to 6 (within 2 % of it): 4 and 3 to 4 at 10^13, 4 to 5.5 and 3 to 4 at 10^15, 5.5 and 4 at
+// 10^16, 7 and 3 at 10^17, 8.5 to 10 and 3.5 at 10^18; a z twice y was 4 to 10 % slower.
 inline constexpr double kLeafAlphaLow = 4.0;
-inline constexpr double kLeafAlphaFrom = 12.0;
-inline constexpr double kLeafAlphaPerDecade = 1.5;
-inline constexpr double kLeafAlphaHigh = 20.0;
-inline constexpr double kLeafAlphaZ = 2.0;
-// The segment of the odd numbers that phi is counted in: sqrt(x / z) bits within these.
-inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
-inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;
+inline constexpr double kLeafAlphaFrom = 13.0;
+inline constexpr double kLeafAlphaLinear = 0.2;
+inline constexpr double kLeafAlphaSquare = 0.15;
+inline constexpr double kLeafAlphaHigh = 16.0;
+inline constexpr double kLeafAlphaZ = 3.5;
+// The segment of the numbers coprime to 30 that phi is counted in, 240 a word: sqrt(x / z) / 8
+// words (rounded up to a power of two) within these, so at most 32 KiB, within L1. Segments
+// of 2^17 numbers were 7 % slower at 10^15 and 10^16, and 2^13 or 2^14 words no faster.
+inline constexpr std::size_t kPhiSegmentWordsMin = std::size_t{1} << 9;
+inline constexpr std::size_t kPhiSegmentWordsMax = std::size_t{1} << 12;
 // The hard leaves' segments are taken in runs, the k-th 1 + k / kHardLeafRunGrowth long.
 inline constexpr std::uint64_t kHardLeafRunGrowth = 8;
 // P2's quotients are cut into at least kP2MinPieces pieces, where each still spans

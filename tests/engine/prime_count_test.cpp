@@ -80,7 +80,7 @@ TEST(PrimePi, DifferencesMatchTheSieveOfTheGap) {
         {1'000'003ULL * 1'000'003 - 5, 1'000'003ULL * 1'000'003 + 5}, // a prime's square
         {(Number{1} << 36) - 3'000'000, (Number{1} << 36) + 3'000'000},
         {123'456'789'012ULL, 123'466'789'012ULL},
-        {1'000'000'000'000ULL - 5'000, 1'000'000'000'000ULL + 5'000}, // where alpha grows
+        {10'000'000'000'000ULL - 5'000, 10'000'000'000'000ULL + 5'000}, // where alpha grows
         {100'000'000'000'000ULL - 5'000, 100'000'000'000'000ULL + 5'000}};
     for (const auto& [a, b] : gaps) {
         EXPECT_EQ(primePi(b) - primePi(a), sievePrimeCount(a + 1, b)) << a << ".." << b;
@@ -133,7 +133,7 @@ TEST(PrimePi, EveryChoiceOfTheLeafBoundsGivesTheSameCount) {
 TEST(PrimePi, SegmentEndsAndSpareThreadsChangeNothing) {
     constexpr Number kZ = 2'000;
     for (const Number segments : {1, 2, 3}) {
-        const Number end = segments * 2 * tuning::kPhiSegmentBitsMin;
+        const Number end = segments * detail::kPiSpan * tuning::kPhiSegmentWordsMin;
         for (const Number limit : {end - 1, end, end + 1}) {
             const Number x = limit * kZ + kZ / 2;
             const CountBounds bounds(x, kZ / 2, kZ);
@@ -295,7 +295,7 @@ TEST(CountTerms, EachTermMatchesItsPlainForm) {
     }
     for (const CountBounds& bounds : all) {
         const Number x = bounds.x;
-        const LeafTables tables(bounds);
+        const LeafTables tables(bounds, 1 + bounds.x % 3);
         const PlainTerms plain(bounds);
         const std::string where = std::to_string(x) + " with y " + std::to_string(bounds.y) +
                                   ", z " + std::to_string(bounds.z);
@@ -327,26 +327,25 @@ TEST(CountTerms, EachTermMatchesItsPlainForm) {
 }
 
 // The factor table gives mu, the least prime factor and the bound on the largest for every
-// number up to z coprime to 2310, and walks the wheel both ways.
+// number up to z coprime to 2310, and walks the wheel both ways; a table made in chunks on
+// several threads (from 2^23 up), across the chunks' ends (2310 * 1024 numbers each) too.
 TEST(FactorTable, AgreesWithFactoringEveryNumber) {
-    constexpr std::uint64_t kY = 1'000;
-    constexpr std::uint64_t kZ = 30'000;
-    const detail::FactorTable table(kY, kZ);
-    for (std::uint64_t m = 1; m <= kZ; ++m) {
+    const auto check = [](const detail::FactorTable& table, std::uint64_t y, std::uint64_t m) {
         const std::uint64_t index = detail::FactorTable::indexAbove(m);
         if (std::gcd(m, std::uint64_t{2310}) != 1) {
-            continue;
+            return;
         }
         ASSERT_EQ(detail::FactorTable::number(index - 1), m);
         std::vector<std::uint64_t> factors;
         for (std::uint64_t n = m, d = 13; n > 1;) {
-            for (; n % d != 0; ++d) {
+            for (; n % d != 0 && d * d <= n; ++d) {
             }
+            d = n % d == 0 ? d : n;
             factors.push_back(d);
             n /= d;
         }
         const bool squarefree = std::adjacent_find(factors.begin(), factors.end()) == factors.end();
-        const bool fits = m > 1 && squarefree && factors.back() <= kY;
+        const bool fits = m > 1 && squarefree && factors.back() <= y;
         const std::uint32_t entry = table.entry(index - 1);
         if (!fits) {
             EXPECT_EQ(entry, 0U) << m;
@@ -355,6 +354,23 @@ TEST(FactorTable, AgreesWithFactoringEveryNumber) {
         } else {
             EXPECT_EQ(entry, factors[0] - (factors.size() % 2 == 0 ? 1 : 0)) << m;
         }
+    };
+    const detail::FactorTable small(1'000, 30'000, detail::PiTable(0, 30'000));
+    for (std::uint64_t m = 1; m <= 30'000; ++m) {
+        check(small, 1'000, m);
+    }
+    constexpr std::uint64_t kChunk = 2310 * 1024;
+    const CountBounds bounds(1'000'000'000'000'000ULL, 2'000'000, 4 * kChunk + 1000);
+    ASSERT_EQ(bounds.z, 4 * kChunk + 1000);
+    const LeafTables tables(bounds, 3);
+    for (const std::uint64_t end : {kChunk, 2 * kChunk, 4 * kChunk}) {
+        for (std::uint64_t m = end - 2'000; m <= std::min(end + 2'000, bounds.z); ++m) {
+            check(tables.factors, bounds.y, m);
+        }
+    }
+    std::mt19937_64 random(4);
+    for (int i = 0; i < 20'000; ++i) {
+        check(tables.factors, bounds.y, 1 + random() % bounds.z);
     }
 }
 
