@@ -437,8 +437,9 @@ TEST_P(QuitDuringAListTest, StopsTheSearchAndEndsAtOnce) {
         return;
     }
     const std::string ended = "ended: " + std::to_string(way.signal != 0 ? 128 + way.signal : 0);
-    EXPECT_NE(session->scrollback().find(ended), std::string::npos)
-        << "it ends by the signal it was sent\n"
+    EXPECT_TRUE(session->waitForScreen([&](const std::string&) {
+        return session->scrollback().find(ended) != std::string::npos;
+    })) << "it ends by the signal it was sent\n"
         << session->scrollback();
     EXPECT_EQ(paneFormat(*session, "#{alternate_on}#{mouse_any_flag}"), "00")
         << "the shell's own screen, no mouse reports";
