@@ -1,6 +1,9 @@
 #include "bucket_sieve.hpp"
 
+#include "walking_primes.hpp"
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <new>
 #include <utility>
@@ -15,7 +18,8 @@ BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::u
     // so the ring spans that many segments and one more, or the whole range if shorter.
     const std::uint64_t reach = ((maxPrime / 5 + 1) >> segmentShift) + 2;
     ringMask_ = std::bit_ceil(std::min(reach, ((totalBytes - 1) >> segmentShift) + 1)) - 1;
-    ends_.assign(ringMask_ + 1, nullptr);
+    lanes_ = severalPerSegment ? 64 : 1;
+    ends_.assign((ringMask_ + 1) * lanes_, nullptr);
 }
 
 void* BucketBlocks::take() {
@@ -49,18 +53,30 @@ BucketSieve::Entry* BucketSieve::startBlock(Entry* end) {
 
 void BucketSieve::crossOff(std::uint64_t segment, std::uint8_t* bytes, std::size_t length) {
     if (severalPerSegment_) {
-        crossOffBuckets<true>(segment, bytes, length);
+        crossOffDense(segment, bytes, length);
     } else {
-        crossOffBuckets<false>(segment, bytes, length);
+        crossOffSparse(segment, bytes);
     }
 }
 
-// With kEveryMultiple, an entry crosses all its prime's multiples in the segment before it is
-// filed under a later one. Without, it crosses one, and a prime with another multiple in this
-// segment is filed under it again and crossed in the next pass: for primes that mostly hit a
-// segment once, that keeps the loop free of unpredictable branches.
-template <bool kEveryMultiple>
-void BucketSieve::crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, std::size_t length) {
+template <typename Cross>
+void BucketSieve::drainBucket(Entry* end, Cross cross) {
+    // The newest block up to `end`, then the older ones, which are full.
+    Block* block = blockOf(end - 1);
+    const Entry* stop = end;
+    while (block != nullptr) {
+        cross(block->entries, stop);
+        Block* const done = block;
+        block = block->next;
+        stop = block == nullptr ? nullptr : block->entries + kBlockEntries;
+        blocks_->give(done);
+    }
+}
+
+// Each entry crosses one multiple, and a prime with another multiple in this segment is
+// filed under it again and crossed in the next pass: for primes that mostly hit a segment
+// once, that keeps the loop free of unpredictable branches.
+void BucketSieve::crossOffSparse(std::uint64_t segment, std::uint8_t* bytes) {
     using wheel::kCrossing;
     const std::uint64_t first = segment << segmentShift_;
     const std::uint64_t localMask = (std::uint64_t{1} << segmentShift_) - 1;
@@ -70,33 +86,69 @@ void BucketSieve::crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, st
     const unsigned shift = segmentShift_;
     const std::uint64_t ringMask = ringMask_;
     Entry** const ends = ends_.data();
-    const std::uint64_t slot = segment & ringMask;
-    for (Entry* end = std::exchange(ends[slot], nullptr); end != nullptr;
-         end = std::exchange(ends[slot], nullptr)) {
-        // The newest block up to `end`, then the older ones, which are full.
-        Block* block = blockOf(end - 1);
-        const Entry* stop = end;
-        while (block != nullptr) {
-            for (const Entry* entry = block->entries; entry != stop; ++entry) {
-                const std::uint64_t quotient = entry->quotient;
-                std::uint64_t i = entry->packed >> 6;
-                unsigned wheel = entry->packed & 63; // 8 * residue index + cofactor index
-                do {
-                    bytes[i] &= kCrossing.keepMask[wheel];
-                    i += quotient * wheel::kSteps[wheel & 7] + kCrossing.extraBytes[wheel];
-                    wheel = (wheel & 56) | ((wheel + 1) & 7);
-                } while (kEveryMultiple && i < length);
-                const std::uint64_t byte = first + i;
+    Entry** const slot = ends + (segment & ringMask);
+    for (Entry* end = std::exchange(*slot, nullptr); end != nullptr;
+         end = std::exchange(*slot, nullptr)) {
+        drainBucket(end, [&](const Entry* entry, const Entry* stop) {
+            for (; entry != stop; ++entry) {
+                const std::uint32_t quotient = entry->quotient;
+                const std::uint32_t packed = entry->packed;
+                const unsigned wheel = packed & 63; // 8 * residue index + cofactor index
+                const std::uint64_t i = packed >> 6;
+                bytes[i] &= kCrossing.keepMask[wheel];
+                const std::uint64_t byte = first + i +
+                                           std::uint64_t{quotient} * wheel::kSteps[wheel & 7] +
+                                           kCrossing.extraBytes[wheel];
                 if (byte < totalBytes) {
+                    const unsigned next = (wheel & 56) | ((wheel + 1) & 7);
                     push(ends[(byte >> shift) & ringMask],
-                         Entry{entry->quotient,
-                               static_cast<std::uint32_t>((byte & localMask) << 6 | wheel)});
+                         Entry{quotient,
+                               static_cast<std::uint32_t>((byte & localMask) << 6 | next)});
                 }
             }
-            Block* const done = block;
-            block = block->next;
-            stop = block == nullptr ? nullptr : block->entries + kBlockEntries;
-            blocks_->give(done);
+        });
+    }
+}
+
+// Every multiple of an entry's prime in the segment, walked along the wheel from the lane's
+// fixed entry; the prime is then filed under the segment and lane of its next multiple.
+template <unsigned kLane>
+void BucketSieve::crossOffLane(const Entry* entry, const Entry* stop, std::uint64_t first,
+                               std::uint8_t* bytes, std::size_t length) {
+    constexpr std::size_t kResidue = kLane >> 3;
+    const std::uint64_t localMask = (std::uint64_t{1} << segmentShift_) - 1;
+    const std::uint64_t totalBytes = totalBytes_;
+    const unsigned shift = segmentShift_;
+    const std::uint64_t ringMask = ringMask_;
+    Entry** const ends = ends_.data();
+    for (; entry != stop; ++entry) {
+        const std::uint32_t quotient = entry->quotient;
+        const WalkEnd end =
+            walkPrime<kResidue>(bytes, length, entry->packed >> 6, quotient, kLane & 7);
+        const std::uint64_t byte = first + end.at;
+        if (byte < totalBytes) {
+            const unsigned lane = kResidue << 3 | end.wheelIndex;
+            push(ends[((byte >> shift) & ringMask) * 64 + lane],
+                 Entry{quotient, static_cast<std::uint32_t>((byte & localMask) << 6 | lane)});
+        }
+    }
+}
+
+void BucketSieve::crossOffDense(std::uint64_t segment, std::uint8_t* bytes, std::size_t length) {
+    using Lane = void (BucketSieve::*)(const Entry*, const Entry*, std::uint64_t, std::uint8_t*,
+                                       std::size_t);
+    static constexpr auto kLanes = []<unsigned... L>(std::integer_sequence<unsigned, L...>) {
+        return std::array<Lane, 64>{&BucketSieve::crossOffLane<L>...};
+    }
+    (std::make_integer_sequence<unsigned, 64>());
+    const std::uint64_t first = segment << segmentShift_;
+    Entry** const ends = ends_.data() + (segment & ringMask_) * 64;
+    for (unsigned lane = 0; lane < 64; ++lane) {
+        // Every multiple in the segment is crossed at once, so none is filed under it again.
+        if (Entry* const end = std::exchange(ends[lane], nullptr); end != nullptr) {
+            drainBucket(end, [&](const Entry* entry, const Entry* stop) {
+                (this->*kLanes[lane])(entry, stop, first, bytes, length);
+            });
         }
     }
 }

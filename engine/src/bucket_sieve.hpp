@@ -67,9 +67,9 @@ public:
              unsigned wheelIndex) {
         if (byte < totalBytes_) {
             const std::uint64_t local = byte & ((std::uint64_t{1} << segmentShift_) - 1);
-            push(ends_[(byte >> segmentShift_) & ringMask_],
-                 Entry{quotient,
-                       static_cast<std::uint32_t>(local << 6 | residueIndex << 3 | wheelIndex)});
+            const unsigned lane = residueIndex << 3 | wheelIndex;
+            push(ends_[((byte >> segmentShift_) & ringMask_) * lanes_ + (lane & (lanes_ - 1))],
+                 Entry{quotient, static_cast<std::uint32_t>(local << 6 | lane)});
         }
     }
 
@@ -108,15 +108,26 @@ private:
     }
     // A new newest block for the bucket that ends at `end`; its first entry.
     Entry* startBlock(Entry* end);
-    template <bool kEveryMultiple>
-    void crossOffBuckets(std::uint64_t segment, std::uint8_t* bytes, std::size_t length);
+    // The blocks of a bucket (whose newest block ends at `end`), newest first, each handed
+    // to cross(first entry, end) and then back to the pool.
+    template <typename Cross>
+    void drainBucket(Entry* end, Cross cross);
+    void crossOffSparse(std::uint64_t segment, std::uint8_t* bytes);
+    void crossOffDense(std::uint64_t segment, std::uint8_t* bytes, std::size_t length);
+    // The entries of lane kLane (8 * residue index + cofactor's wheel index) of a dense bucket.
+    template <unsigned kLane>
+    void crossOffLane(const Entry* entry, const Entry* stop, std::uint64_t first,
+                      std::uint8_t* bytes, std::size_t length);
 
     unsigned segmentShift_;
     bool severalPerSegment_;
     std::uint64_t totalBytes_; // multiples from this byte on lie outside the range
     std::uint64_t ringMask_;
-    // The end of the newest block of each coming segment's bucket (null when empty), by
-    // segment & ringMask_.
+    // A dense bucket has a lane for each pair of wheel indices of prime and cofactor, so
+    // that each lane runs one loop whose way into the wheel is fixed; a sparse one has one.
+    unsigned lanes_;
+    // The end of the newest block of each coming segment's bucket lanes (null when empty),
+    // by (segment & ringMask_) * lanes_ + lane.
     std::vector<Entry*> ends_;
     BucketBlocks* blocks_;
 };

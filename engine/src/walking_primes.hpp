@@ -20,14 +20,23 @@ struct SievingPrime {
     std::uint8_t wheelIndex;   // wheel index of the cofactor of the next multiple
 };
 
-// Crosses off the multiples of one sieving prime whose residue has wheel index A. Multiples
-// come in cycles of 8 that span exactly `prime` bytes, at offsets and with bit masks fixed
-// by A. The prime's place in its cycle picks the entry into the unrolled cycle, so a call
-// has one jump in, runs whole cycles unrolled, and leaves at the first multiple past the
-// end: no loop of single steps with its unpredictable exit at either end.
+// Where a walk along the wheel stopped: the byte of the first multiple past the end,
+// relative to the bytes walked, and the wheel index of its cofactor.
+struct WalkEnd {
+    std::uint64_t at;
+    unsigned wheelIndex;
+};
+
+// Crosses off, in the first `length` bytes at `bytes`, the multiples of a sieving prime
+// (prime / 30 = q) whose residue has wheel index A, from the one at byte `at` with cofactor
+// wheel index `entry`. Multiples come in cycles of 8 that span exactly `prime` bytes, at
+// offsets and with bit masks fixed by A. The entry picks the way into the unrolled cycle, so
+// a call has one jump in (none where the entry is a constant), runs whole cycles unrolled,
+// and leaves at the first multiple past the end: no loop of single steps with its
+// unpredictable exit at either end.
 template <std::size_t A>
-void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmentStart,
-                   SievingPrime& p) {
+[[gnu::always_inline]] inline WalkEnd walkPrime(std::uint8_t* bytes, std::uint64_t length,
+                                                std::uint64_t at, std::uint64_t q, unsigned entry) {
     constexpr auto mask = [] {
         std::array<std::uint8_t, 8> row{};
         std::copy_n(wheel::kCrossing.keepMask.begin() + 8 * A, 8, row.begin());
@@ -42,7 +51,6 @@ void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmen
         }
         return row;
     }();
-    const std::uint64_t q = p.quotient;
     const std::uint64_t o1 = q * kCycleSteps[1] + extra[1];
     const std::uint64_t o2 = q * kCycleSteps[2] + extra[2];
     const std::uint64_t o3 = q * kCycleSteps[3] + extra[3];
@@ -53,59 +61,54 @@ void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmen
     const std::uint64_t period = q * 30 + wheel::kResidues[A];
     // The first multiple of the prime's current cycle, relative to the bytes; it may lie
     // before them (the sums with the offsets then wrap back to the right bytes).
-    std::uint64_t cycle =
-        p.offset - segmentStart - (q * kCycleSteps[p.wheelIndex] + extra[p.wheelIndex]);
-    const auto leave = [&](unsigned j, std::uint64_t offset) {
-        p.offset = segmentStart + cycle + offset;
-        p.wheelIndex = static_cast<std::uint8_t>(j);
-    };
-    switch (p.wheelIndex) {
+    std::uint64_t cycle = at - (q * kCycleSteps[entry] + extra[entry]);
+    switch (entry) {
     case 0:
         for (;;) {
             if (cycle >= length) {
-                return leave(0, 0);
+                return {cycle, 0};
             }
             bytes[cycle] &= mask[0];
             [[fallthrough]];
         case 1:
             if (cycle + o1 >= length) {
-                return leave(1, o1);
+                return {cycle + o1, 1};
             }
             bytes[cycle + o1] &= mask[1];
             [[fallthrough]];
         case 2:
             if (cycle + o2 >= length) {
-                return leave(2, o2);
+                return {cycle + o2, 2};
             }
             bytes[cycle + o2] &= mask[2];
             [[fallthrough]];
         case 3:
             if (cycle + o3 >= length) {
-                return leave(3, o3);
+                return {cycle + o3, 3};
             }
             bytes[cycle + o3] &= mask[3];
             [[fallthrough]];
         case 4:
             if (cycle + o4 >= length) {
-                return leave(4, o4);
+                return {cycle + o4, 4};
             }
             bytes[cycle + o4] &= mask[4];
             [[fallthrough]];
         case 5:
             if (cycle + o5 >= length) {
-                return leave(5, o5);
+                return {cycle + o5, 5};
             }
             bytes[cycle + o5] &= mask[5];
             [[fallthrough]];
         case 6:
             if (cycle + o6 >= length) {
-                return leave(6, o6);
+                return {cycle + o6, 6};
             }
             bytes[cycle + o6] &= mask[6];
             [[fallthrough]];
         default:
             if (cycle + o7 >= length) {
-                return leave(7, o7);
+                return {cycle + o7, 7};
             }
             bytes[cycle + o7] &= mask[7];
             for (cycle += period; cycle + o7 < length; cycle += period) {
@@ -120,6 +123,18 @@ void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmen
             }
         }
     }
+}
+
+// Crosses off the multiples of one sieving prime whose residue has wheel index A within the
+// `length` bytes from global byte `segmentStart` at `bytes`, and moves it on to its first
+// multiple past them.
+template <std::size_t A>
+void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmentStart,
+                   SievingPrime& p) {
+    const WalkEnd end =
+        walkPrime<A>(bytes, length, p.offset - segmentStart, p.quotient, p.wheelIndex);
+    p.offset = segmentStart + end.at;
+    p.wheelIndex = static_cast<std::uint8_t>(end.wheelIndex);
 }
 
 } // namespace quorvex::detail
