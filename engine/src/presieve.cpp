@@ -7,24 +7,31 @@
 #include <array>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace quorvex::detail {
 namespace {
 
+// Segments are filled a block at a time, each byte the AND of the patterns' bytes.
+constexpr std::size_t kBlockBytes = 512;
+
 // Segments start as the AND of repeating patterns that already have the multiples of the
 // primes 7 to 157 crossed off; each group's pattern repeats after the product of its primes
-// (in bytes). The sieving primes proper start at 163.
+// (in bytes). The sieving primes proper start at 163. Each pattern runs on for a block past
+// its period, so that a block read from any phase is one run of bytes.
 template <std::uint32_t... Primes>
 struct PresievePattern {
     static constexpr std::size_t kLength = (std::size_t{1} * ... * Primes);
-    std::array<std::uint8_t, kLength> bytes{};
+    static_assert(kLength >= kBlockBytes);
+    std::array<std::uint8_t, kLength + kBlockBytes> bytes{};
 
     // Every bit set, then the odd multiples of each prime cleared: few enough steps for the
     // compiler to evaluate even the largest patterns.
     constexpr PresievePattern() {
         bytes.fill(0xFF);
         for (const std::size_t prime : {std::size_t{Primes}...}) {
-            for (std::size_t n = prime; n < 30 * kLength; n += 2 * prime) {
+            for (std::size_t n = prime; n < 30 * bytes.size(); n += 2 * prime) {
                 const std::uint8_t bit = wheel::kIndexOf[n % 30];
                 if (bit < 8) {
                     bytes[n / 30] = static_cast<std::uint8_t>(bytes[n / 30] & ~(1U << bit));
@@ -53,47 +60,42 @@ constexpr PresievePattern<151, 157> kPattern15;
 constexpr auto kPatterns = std::tie(
     kPattern0, kPattern1, kPattern2, kPattern3, kPattern4, kPattern5, kPattern6, kPattern7,
     kPattern8, kPattern9, kPattern10, kPattern11, kPattern12, kPattern13, kPattern14, kPattern15);
+constexpr std::size_t kPatternCount = std::tuple_size_v<decltype(kPatterns)>;
 constexpr std::array<std::uint32_t, 35> kPresievePrimes{
     7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,  67,  71, 73,
     79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 0};
 static_assert(kPresievePrimes[kPresievePrimes.size() - 2] == tuning::kLargestPresievedPrime);
 
-// Copies (or ANDs) the pattern into the segment, from the pattern byte of the segment's
-// first byte onwards, wrapping around.
-template <bool kCopy, typename Pattern>
-void applyPattern(std::uint8_t* segment, std::size_t length, std::uint64_t firstByte,
-                  const Pattern& pattern) {
-    std::size_t phase = static_cast<std::size_t>(firstByte % Pattern::kLength);
-    for (std::size_t done = 0; done < length;) {
-        const std::size_t chunk = std::min(length - done, Pattern::kLength - phase);
-        const std::uint8_t* source = pattern.bytes.data() + phase;
-        std::uint8_t* target = segment + done;
-        if constexpr (kCopy) {
-            std::memcpy(target, source, chunk);
-        } else {
-            for (std::size_t i = 0; i < chunk; ++i) {
-                target[i] &= source[i];
-            }
-        }
-        done += chunk;
-        phase = 0;
+// The AND of the patterns' bytes from each one's phase, in one pass, so that the segment is
+// written once.
+template <std::size_t... I>
+void andPatterns(std::uint8_t* __restrict out, std::size_t size,
+                 const std::array<std::size_t, kPatternCount>& phases, std::index_sequence<I...>) {
+    const std::array<const std::uint8_t*, kPatternCount> from{
+        (std::get<I>(kPatterns).bytes.data() + phases[I])...};
+    for (std::size_t i = 0; i < size; ++i) {
+        out[i] = static_cast<std::uint8_t>((from[I][i] & ...));
     }
 }
 
 } // namespace
 
 void fillFromPresievePatterns(std::uint8_t* bytes, std::size_t length, std::uint64_t firstByte) {
-    // Chunk by chunk, so that each chunk stays in L1 while all the patterns pass over it.
-    for (std::size_t from = 0; from < length; from += tuning::kChunkBytes) {
-        std::uint8_t* const chunk = bytes + from;
-        const std::size_t size = std::min(length - from, tuning::kChunkBytes);
-        const std::uint64_t chunkFirst = firstByte + from;
-        std::apply(
-            [&](const auto& head, const auto&... rest) {
-                applyPattern<true>(chunk, size, chunkFirst, head);
-                (applyPattern<false>(chunk, size, chunkFirst, rest), ...);
-            },
-            kPatterns);
+    std::array<std::size_t, kPatternCount> phases{};
+    std::array<std::size_t, kPatternCount> lengths{};
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((lengths[I] = std::remove_cvref_t<decltype(std::get<I>(kPatterns))>::kLength,
+          phases[I] = static_cast<std::size_t>(firstByte % lengths[I])),
+         ...);
+    }
+    (std::make_index_sequence<kPatternCount>());
+    for (std::size_t done = 0; done < length; done += kBlockBytes) {
+        andPatterns(bytes + done, std::min(kBlockBytes, length - done), phases,
+                    std::make_index_sequence<kPatternCount>());
+        for (std::size_t k = 0; k < kPatternCount; ++k) {
+            phases[k] += kBlockBytes;
+            phases[k] -= phases[k] >= lengths[k] ? lengths[k] : 0;
+        }
     }
 }
 
