@@ -72,8 +72,12 @@ public:
     // The primes of the current segment, ascending, written to `out`, which must hold
     // maxPrimesPerSegment() numbers. Returns how many.
     std::size_t collect(std::uint64_t* out) const;
-    // The same for a full sieve below 2^32, into 32-bit numbers.
-    std::size_t collectSievingPrimes(std::uint32_t* out) const;
+    // The same for a full sieve below 2^32, into 32-bit numbers, from the segment's words
+    // (of 8 bytes) [fromWord, toWord) only if given.
+    std::size_t collectSievingPrimes(std::uint32_t* out, std::size_t fromWord = 0,
+                                     std::size_t toWord = ~std::size_t{0}) const;
+    // The words of 8 bytes of the current segment (the last may be partly past it).
+    std::size_t segmentWords() const noexcept { return (segmentLength_ + 7) / 8; }
     // The number of primes of the current segment.
     std::uint64_t count();
     // The number of primes of the current segment up to n; only for full sieves, and with

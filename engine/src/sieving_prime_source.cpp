@@ -21,6 +21,10 @@ constexpr std::uint64_t kChunkBytes = std::uint64_t{1} << 22;
 
 // A batch read from a table: small, so that a thread's share stays in its caches.
 constexpr std::size_t kTableBatch = std::size_t{1} << 14;
+// A batch made here is a slice of the sieve's segment of this many words (of 240 numbers),
+// which holds at most kTableBatch primes: high up a whole segment holds a million primes,
+// 4 MB that would leave the caches between their making and their placing.
+constexpr std::size_t kMadeSliceWords = kTableBatch / 64;
 
 } // namespace
 
@@ -151,8 +155,7 @@ std::size_t madeRunCapacity() {
 SievingPrimeSource::SievingPrimeSource(std::uint64_t from, std::uint64_t limit, SievingBand band)
     : limit_(limit),
       sieve_(band.count == 1 ? std::make_unique<SegmentedSieve>(from, limit) : nullptr),
-      band_(band), run_(band.index),
-      capacity_(band.count == 1 ? sieve_->maxPrimesPerSegment() : madeRunCapacity()),
+      band_(band), run_(band.index), capacity_(band.count == 1 ? kTableBatch : madeRunCapacity()),
       // Not zero-filled: a segment's primes touch only the front of it.
       batch_(std::make_unique_for_overwrite<std::uint32_t[]>(capacity_)) {}
 
@@ -171,12 +174,20 @@ std::span<const std::uint32_t> SievingPrimeSource::next() {
     if (band_.count > 1) {
         return nextMadeRun();
     }
-    while (sieve_->sieveNext()) {
-        if (const std::size_t count = sieve_->collectSievingPrimes(batch_.get()); count > 0) {
-            return {batch_.get(), count};
+    for (;;) {
+        while (word_ < sieve_->segmentWords()) {
+            const std::size_t to = std::min(sieve_->segmentWords(), word_ + kMadeSliceWords);
+            const std::size_t count = sieve_->collectSievingPrimes(batch_.get(), word_, to);
+            word_ = to;
+            if (count > 0) {
+                return {batch_.get(), count};
+            }
         }
+        if (!sieve_->sieveNext()) {
+            return {};
+        }
+        word_ = 0;
     }
-    return {};
 }
 
 // The band's runs from the table, 2^16 numbers at a time, until the batch is full.

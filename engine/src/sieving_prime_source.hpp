@@ -66,6 +66,7 @@ private:
     SievingBand band_;
     std::uint64_t run_;        // the band's run being read or made
     std::uint64_t readTo_ = 0; // within it, the first number not read yet
+    std::size_t word_ = 0;     // of the made sieve's segment, the first not given yet
     std::size_t capacity_;
     std::unique_ptr<std::uint32_t[]> batch_;
 };
