@@ -1,5 +1,6 @@
 #include "presieve.hpp"
 
+#include "popcount_clones.hpp"
 #include "tuning.hpp"
 #include "wheel.hpp"
 
@@ -69,8 +70,9 @@ static_assert(kPresievePrimes[kPresievePrimes.size() - 2] == tuning::kLargestPre
 // The AND of the patterns' bytes from each one's phase, in one pass, so that the segment is
 // written once.
 template <std::size_t... I>
-void andPatterns(std::uint8_t* __restrict out, std::size_t size,
-                 const std::array<std::size_t, kPatternCount>& phases, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void andPatterns(std::uint8_t* __restrict out, std::size_t size,
+                                               const std::array<std::size_t, kPatternCount>& phases,
+                                               std::index_sequence<I...>) {
     const std::array<const std::uint8_t*, kPatternCount> from{
         (std::get<I>(kPatterns).bytes.data() + phases[I])...};
     for (std::size_t i = 0; i < size; ++i) {
@@ -80,7 +82,9 @@ void andPatterns(std::uint8_t* __restrict out, std::size_t size,
 
 } // namespace
 
-void fillFromPresievePatterns(std::uint8_t* bytes, std::size_t length, std::uint64_t firstByte) {
+// Wider vectors take fewer loads for the same bytes.
+QUORVEX_WIDE_VECTOR_CLONES void fillFromPresievePatterns(std::uint8_t* bytes, std::size_t length,
+                                                         std::uint64_t firstByte) {
     std::array<std::size_t, kPatternCount> phases{};
     std::array<std::size_t, kPatternCount> lengths{};
     [&]<std::size_t... I>(std::index_sequence<I...>) {
