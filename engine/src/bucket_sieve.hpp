@@ -60,14 +60,12 @@ public:
     BucketSieve(const BucketSieve&) = delete;
     BucketSieve& operator=(const BucketSieve&) = delete;
 
-    // Files a prime (prime / 30 and the wheel index of its residue, as placed) whose next
-    // multiple to cross off lies at global byte `byte`, at or after the current segment,
-    // with wheel index `wheelIndex` of its cofactor.
-    void add(std::uint32_t quotient, unsigned residueIndex, std::uint64_t byte,
-             unsigned wheelIndex) {
+    // Files a prime (prime / 30) whose next multiple to cross off lies at global byte
+    // `byte`, at or after the current segment, in lane 8 * (wheel index of the prime's
+    // residue) + (wheel index of its cofactor's).
+    void add(std::uint32_t quotient, unsigned lane, std::uint64_t byte) {
         if (byte < totalBytes_) {
             const std::uint64_t local = byte & ((std::uint64_t{1} << segmentShift_) - 1);
-            const unsigned lane = residueIndex << 3 | wheelIndex;
             push(ends_[((byte >> segmentShift_) & ringMask_) * lanes_ + (lane & (lanes_ - 1))],
                  Entry{quotient, static_cast<std::uint32_t>(local << 6 | lane)});
         }

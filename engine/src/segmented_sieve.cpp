@@ -103,23 +103,23 @@ void SegmentedSieve::addTablePrimes() {
             const std::uint64_t cofactor =
                 wheelCofactor(cofactorAtOrAbove(first, firstAsDouble, prime), prime);
             if (DoubleWord{prime} * cofactor <= upper_) {
-                fileSievingPrime(prime, cofactor);
+                fileSievingPrime(prime, placeMultiple(prime, cofactor, base_));
             }
         }
     }
 }
 
-void SegmentedSieve::fileSievingPrime(std::uint32_t prime, std::uint64_t cofactor) {
-    const SievingPrime placed = placeSievingPrime(prime, cofactor);
+void SegmentedSieve::fileSievingPrime(std::uint32_t prime, Placement placed) {
     if (prime <= mediumLimit_) {
-        sievingPrimes_[placed.residueIndex].push_back(placed);
+        const unsigned residueIndex = placed.lane >> 3;
+        sievingPrimes_[residueIndex].push_back(walkingPrime(prime, placed));
         // The primes come in ascending order, so each list starts with its chunked ones.
         if (prime <= tuning::kChunkedPrimeLimit) {
-            ++chunkedCounts_[placed.residueIndex];
+            ++chunkedCounts_[residueIndex];
         }
     } else {
         BucketSieve& buckets = prime <= sparseLimit_ ? *buckets_ : *sparseBuckets_;
-        buckets.add(placed.quotient, placed.residueIndex, placed.offset, placed.wheelIndex);
+        buckets.add(prime / 30, placed.lane, placed.byte);
     }
 }
 
@@ -129,10 +129,9 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
     for (;;) {
         const auto end = std::upper_bound(pending_.begin(), pending_.end(), limit);
         const auto count = static_cast<std::size_t>(end - pending_.begin());
-        forEachPrimeWithAMultiple(pending_.first(count), first, upper_,
-                                  [&](std::uint32_t prime, std::uint64_t cofactor) {
-                                      fileSievingPrime(prime, cofactor);
-                                  });
+        forEachPlacedPrime(
+            pending_.first(count), first, base_ / 30, totalBytes_,
+            [&](std::uint32_t prime, Placement placed) { fileSievingPrime(prime, placed); });
         pending_ = pending_.subspan(count);
         if (!pending_.empty() || stop_.stop_requested()) {
             return;
@@ -145,10 +144,9 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
     }
 }
 
-SievingPrime SegmentedSieve::placeSievingPrime(std::uint32_t prime,
-                                               std::uint64_t cofactor) const noexcept {
-    return SievingPrime{(prime * cofactor - base_) / 30, prime / 30, wheel::kIndexOf[prime % 30],
-                        wheel::kIndexOf[cofactor % 30]};
+SievingPrime SegmentedSieve::walkingPrime(std::uint32_t prime, Placement placed) noexcept {
+    return SievingPrime{placed.byte, prime / 30, static_cast<std::uint8_t>(placed.lane >> 3),
+                        static_cast<std::uint8_t>(placed.lane & 7)};
 }
 
 bool SegmentedSieve::sieveNext() {
@@ -198,11 +196,11 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
     const std::unique_ptr<SievingPrimeSource> source = madeSource(limit);
     for (auto batch = source->next(); !batch.empty() && !stop_.stop_requested();
          batch = source->next()) {
-        forEachPrimeWithAMultiple(batch, segmentFirst(), upper_,
-                                  [&](std::uint32_t prime, std::uint64_t cofactor) {
-                                      SievingPrime placed = placeSievingPrime(prime, cofactor);
-                                      crossOffOne(length, placed);
-                                  });
+        forEachPlacedPrime(batch, segmentFirst(), base_ / 30, totalBytes_,
+                           [&](std::uint32_t prime, Placement placed) {
+                               SievingPrime walking = walkingPrime(prime, placed);
+                               crossOffOne(length, walking);
+                           });
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "bucket_sieve.hpp"
 #include "sieve_plan.hpp"
+#include "sieving_prime_placement.hpp"
 #include "walking_primes.hpp"
 
 #include <array>
@@ -99,11 +100,11 @@ private:
     std::unique_ptr<SievingPrimeSource> madeSource(std::uint64_t limit) const;
     void addMadePrimes(std::uint64_t limit);
     // Files a sieving prime with the primes that walk every segment or in the buckets, from
-    // the multiple with `cofactor` (wheelCofactor), which lies in the range at or after the
+    // its first multiple to cross off, which lies in the range's bytes at or after the
     // current segment's first number.
-    void fileSievingPrime(std::uint32_t prime, std::uint64_t cofactor);
+    void fileSievingPrime(std::uint32_t prime, Placement placed);
     // The prime and where it stands, from that multiple.
-    SievingPrime placeSievingPrime(std::uint32_t prime, std::uint64_t cofactor) const noexcept;
+    static SievingPrime walkingPrime(std::uint32_t prime, Placement placed) noexcept;
     void crossOffOne(std::size_t length, SievingPrime& p);
     void crossOffWalking(std::size_t length);
     void crossOffStreamed(std::size_t length);

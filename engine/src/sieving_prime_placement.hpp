@@ -68,37 +68,68 @@ inline constexpr std::array<std::uint64_t, 2> kDistanceUpFields = [] {
     return c + ((fields >> (4 * (static_cast<std::uint64_t>(remainder) & 15))) & 15);
 }
 
-// wheelCofactor(leastCofactor(n, nAsDouble, prime), prime) for a batch of primes (from 2^16
-// up) at once. Most large sieving primes have no multiple in a narrow range; this tells them
-// apart for a fraction of the cost of placing them, and places the others without a division
-// each.
-void cofactorsAtOrAbove(const std::uint32_t* primes, std::size_t count, std::uint64_t n,
-                        double nAsDouble, std::uint64_t* cofactors);
+// wheel::kIndexOf in 4-bit fields, as kDistanceUpFields.
+inline constexpr std::array<std::uint64_t, 2> kIndexFields = [] {
+    std::array<std::uint64_t, 2> fields{};
+    for (std::size_t r = 0; r < 30; ++r) {
+        fields[r / 16] |= std::uint64_t{wheel::kIndexOf[r]} << (4 * (r % 16));
+    }
+    return fields;
+}();
 
-// Calls use(prime, cofactor) for each of the primes (from 2^16 up) with a multiple to cross
-// off in [first, upper], in order, with the cofactor of the first (wheelCofactor).
+[[gnu::always_inline]] inline std::uint64_t wheelIndexOf(std::uint64_t residue) noexcept {
+    const std::uint64_t fields = residue < 16 ? kIndexFields[0] : kIndexFields[1];
+    return (fields >> (4 * (residue & 15))) & 15;
+}
+
+// Where a sieving prime starts crossing off in a sieve whose byte 0 holds the 30 numbers
+// after `base` (a multiple of 30): the byte of its first multiple and the lane, 8 times the
+// wheel index of the prime's residue plus that of the cofactor's.
+struct Placement {
+    std::uint64_t byte;
+    unsigned lane;
+};
+
+// For a prime and the cofactor of a multiple at or after base (the product's distance from
+// base is exact modulo 2^64 even where the product itself passes 2^64).
+inline Placement placeMultiple(std::uint64_t prime, std::uint64_t cofactor,
+                               std::uint64_t base) noexcept {
+    return {(prime * cofactor - base) / 30,
+            8U * wheel::kIndexOf[prime % 30] + wheel::kIndexOf[cofactor % 30]};
+}
+
+// The placements of a batch of primes (from 2^16 up) at their first multiples at or above
+// n (wheelCofactor of leastCofactor), in a sieve whose byte 0 holds the 30 numbers after
+// base30 * 30, base30 * 30 <= n. All in vector registers: the cofactor's quotient and
+// remainder by 30 come with it, and the byte is 30 q k + q rc + k rp + rp rc / 30 - base30
+// for prime 30 q + rp and cofactor 30 k + rc, exact without a division and without the
+// product, which may pass 2^64.
+void placeBatch(const std::uint32_t* primes, std::size_t count, std::uint64_t n, double nAsDouble,
+                std::uint64_t base30, std::uint64_t* bytes, std::uint64_t* lanes);
+
+// Calls use(prime, placement) for each of the primes (from 2^16 up) whose first multiple to
+// cross off at or above `first` lies within the sieve of totalBytes bytes after base30 * 30,
+// in order.
 template <typename Use>
-void forEachPrimeWithAMultiple(std::span<const std::uint32_t> primes, std::uint64_t first,
-                               std::uint64_t upper, Use use) {
+void forEachPlacedPrime(std::span<const std::uint32_t> primes, std::uint64_t first,
+                        std::uint64_t base30, std::uint64_t totalBytes, Use use) {
     constexpr std::size_t kChunk = 1024;
-    std::array<std::uint64_t, kChunk> cofactors;
+    std::array<std::uint64_t, kChunk> bytes;
+    std::array<std::uint64_t, kChunk> lanes;
     std::array<std::uint16_t, kChunk> kept;
     const auto firstAsDouble = static_cast<double>(first);
-    const std::uint64_t span = upper - first;
     while (!primes.empty()) {
         const std::size_t count = std::min(kChunk, primes.size());
-        cofactorsAtOrAbove(primes.data(), count, first, firstAsDouble, cofactors.data());
+        placeBatch(primes.data(), count, first, firstAsDouble, base30, bytes.data(), lanes.data());
         // Without a branch: whether a large prime has a multiple in a narrow range is a coin
         // toss that a branch would mispredict.
         std::size_t keptCount = 0;
         for (std::size_t i = 0; i < count; ++i) {
             kept[keptCount] = static_cast<std::uint16_t>(i);
-            // The multiple is below first + 7 * prime, so the distance is exact even where the
-            // product wraps past 2^64 (it then exceeds the span, as the multiple does upper).
-            keptCount += primes[i] * cofactors[i] - first <= span ? 1 : 0;
+            keptCount += bytes[i] < totalBytes ? 1 : 0;
         }
         for (std::size_t k = 0; k < keptCount; ++k) {
-            use(primes[kept[k]], cofactors[kept[k]]);
+            use(primes[kept[k]], Placement{bytes[kept[k]], static_cast<unsigned>(lanes[kept[k]])});
         }
         primes = primes.subspan(count);
     }
