@@ -309,15 +309,12 @@ QUORVEX_POPCOUNT_CLONES std::size_t SegmentedSieve::collect(std::uint64_t* out) 
     return untested + keepBailliePswPrimes(out + untested, count - untested);
 }
 
-QUORVEX_POPCOUNT_CLONES std::size_t SegmentedSieve::collectSievingPrimes(std::uint32_t* out,
-                                                                         std::size_t fromWord,
-                                                                         std::size_t toWord) const {
-    const std::size_t from = std::min(8 * fromWord, segmentLength_);
-    const std::size_t to = std::min(8 * toWord, segmentLength_);
-    std::size_t count = 0;
-    forEachSetBit(segment_.data() + from, to - from, segmentFirst() + 30 * from,
-                  [&](std::uint64_t n) { out[count++] = static_cast<std::uint32_t>(n); });
-    return count;
+std::size_t SegmentedSieve::collectSievingPrimes(std::uint32_t* out, std::size_t fromWord,
+                                                 std::size_t toWord) const {
+    const std::size_t from = std::min(fromWord, segmentWords());
+    const std::size_t to = std::min(toWord, segmentWords());
+    return collectPrimeBits(segment_.data() + 8 * from, to - from, segmentFirst() + 240 * from,
+                            out);
 }
 
 QUORVEX_POPCOUNT_CLONES std::uint64_t SegmentedSieve::count() {

@@ -57,14 +57,14 @@ void SievingPrimeTable::makeChunk(std::uint64_t k) {
 
 namespace {
 
-// The numbers of the set bits of words [first, last] of a table whose word 0 starts after
-// `base`, into `out`, one at a time.
-std::size_t readBitsOneByOne(const std::uint64_t* bits, std::uint64_t first, std::uint64_t last,
-                             std::uint64_t base, std::uint32_t* out) {
+// The numbers of the set bits, one at a time.
+std::size_t readBitsOneByOne(const std::uint8_t* bytes, std::size_t words, std::uint64_t first,
+                             std::uint32_t* out) {
     std::size_t count = 0;
-    for (std::uint64_t word = first; word <= last; ++word) {
-        std::uint64_t set = bits[word];
-        const std::uint64_t wordFirst = base + 240 * word;
+    for (std::size_t word = 0; word < words; ++word) {
+        std::uint64_t set;
+        std::memcpy(&set, bytes + 8 * word, 8);
+        const std::uint64_t wordFirst = first + 240 * word;
         while (set != 0) {
             out[count++] =
                 static_cast<std::uint32_t>(wordFirst + wheel::kBitValues[std::countr_zero(set)]);
@@ -85,7 +85,7 @@ std::size_t readBitsOneByOne(const std::uint64_t* bits, std::uint64_t first, std
 // front, looked up in the byte table of their numbers, widened and stored 16 at a time (the
 // slots past a word's primes are overwritten by the next word's), with no branch per prime.
 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2"))) std::size_t
-readBitsWide(const std::uint64_t* bits, std::uint64_t first, std::uint64_t last, std::uint64_t base,
+readBitsWide(const std::uint8_t* bytes, std::size_t words, std::uint64_t first,
              std::uint32_t* out) {
     alignas(64) static constexpr auto kPositions = [] {
         std::array<std::uint8_t, 64> positions{};
@@ -97,11 +97,12 @@ readBitsWide(const std::uint64_t* bits, std::uint64_t first, std::uint64_t last,
     const __m512i positions = _mm512_load_si512(kPositions.data());
     const __m512i values = _mm512_loadu_si512(wheel::kBitValues.data());
     std::size_t count = 0;
-    for (std::uint64_t word = first; word <= last; ++word) {
-        const std::uint64_t set = bits[word];
+    for (std::size_t word = 0; word < words; ++word) {
+        std::uint64_t set;
+        std::memcpy(&set, bytes + 8 * word, 8);
         const __m512i numbers =
             _mm512_permutexvar_epi8(_mm512_maskz_compress_epi8(set, positions), values);
-        const __m512i wordFirst = _mm512_set1_epi32(static_cast<int>(base + 240 * word));
+        const __m512i wordFirst = _mm512_set1_epi32(static_cast<int>(first + 240 * word));
         const auto found = static_cast<std::size_t>(std::popcount(set));
         _mm512_storeu_si512(
             out + count,
@@ -122,18 +123,25 @@ readBitsWide(const std::uint64_t* bits, std::uint64_t first, std::uint64_t last,
 
 } // namespace
 
+std::size_t collectPrimeBits(const std::uint8_t* bytes, std::size_t words, std::uint64_t first,
+                             std::uint32_t* out) {
+#ifdef QUORVEX_READS_BITS_WIDE
+    static const bool wide =
+        __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512vbmi");
+    return wide ? readBitsWide(bytes, words, first, out)
+                : readBitsOneByOne(bytes, words, first, out);
+#else
+    return readBitsOneByOne(bytes, words, first, out);
+#endif
+}
+
 std::size_t SievingPrimeTable::readPrimes(std::uint64_t lo, std::uint64_t hi,
                                           std::uint32_t* out) const {
     const std::uint64_t first = (lo - base_) / 240;
     const std::uint64_t last = (hi - base_) / 240;
-#ifdef QUORVEX_READS_BITS_WIDE
-    static const bool wide =
-        __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512vbmi");
-    const std::size_t count = wide ? readBitsWide(bits_, first, last, base_, out)
-                                   : readBitsOneByOne(bits_, first, last, base_, out);
-#else
-    const std::size_t count = readBitsOneByOne(bits_, first, last, base_, out);
-#endif
+    const std::size_t count =
+        collectPrimeBits(reinterpret_cast<const std::uint8_t*>(bits_ + first),
+                         static_cast<std::size_t>(last - first + 1), base_ + 240 * first, out);
     // The first and last words may reach past [lo, hi].
     std::uint32_t* const begin = std::lower_bound(out, out + count, lo);
     std::uint32_t* const end = std::upper_bound(begin, out + count, hi);

@@ -41,6 +41,13 @@ private:
     std::uint64_t* bits_;
 };
 
+// The numbers of the set bits of `words` words (of 8 bytes) of sieve at `bytes`, whose byte
+// 0 holds the 30 numbers after `first` (below 2^32 with its words' numbers), ascending into
+// `out`, which has room for 64 numbers a word. With AVX-512's byte compress where the
+// processor has it, else bit by bit.
+std::size_t collectPrimeBits(const std::uint8_t* bytes, std::size_t words, std::uint64_t first,
+                             std::uint32_t* out);
+
 class SievingPrimeSource {
 public:
     // The primes of [from, limit], made here; 7 <= from and limit < 2^32. For a band of
