@@ -1,5 +1,6 @@
 #include "bucket_sieve.hpp"
 
+#include "tuning.hpp"
 #include "walking_primes.hpp"
 
 #include <algorithm>
@@ -14,11 +15,14 @@ BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::u
                          bool severalPerSegment, BucketBlocks& blocks)
     : segmentShift_(segmentShift), severalPerSegment_(severalPerSegment), totalBytes_(totalBytes),
       blocks_(&blocks) {
-    // A prime's next multiple lies at most 6 * prime / 30 + 1 bytes beyond the current one,
-    // so the ring spans that many segments and one more, or the whole range if shorter.
-    const std::uint64_t reach = ((maxPrime / 5 + 1) >> segmentShift) + 2;
+    // A prime's next multiple lies at most 6 * prime / 30 + 1 bytes beyond the current one
+    // (14 * prime / 30 + 1 on the wheel of 2310), so the ring spans that many segments and
+    // one more, or the whole range if shorter.
+    const std::uint64_t gap = severalPerSegment ? 6 : wheel::kBigWheelMaxGap;
+    const std::uint64_t reach = ((maxPrime / 30 * gap + gap + 1) >> segmentShift) + 2;
     ringMask_ = std::bit_ceil(std::min(reach, ((totalBytes - 1) >> segmentShift) + 1)) - 1;
     lanes_ = severalPerSegment ? 64 : 1;
+    laneBits_ = severalPerSegment ? 6 : 12;
     ends_.assign((ringMask_ + 1) * lanes_, nullptr);
 }
 
@@ -75,9 +79,10 @@ void BucketSieve::drainBucket(Entry* end, Cross cross) {
 
 // Each entry crosses one multiple, and a prime with another multiple in this segment is
 // filed under it again and crossed in the next pass: for primes that mostly hit a segment
-// once, that keeps the loop free of unpredictable branches.
+// once, that keeps the loop free of unpredictable branches. They walk the wheel of 2310.
 void BucketSieve::crossOffSparse(std::uint64_t segment, std::uint8_t* bytes) {
-    using wheel::kCrossing;
+    using wheel::kBigWheelCrossing;
+    static_assert(tuning::kSegmentShift + 12 <= 32, "a segment's byte and a state in 32 bits");
     const std::uint64_t first = segment << segmentShift_;
     const std::uint64_t localMask = (std::uint64_t{1} << segmentShift_) - 1;
     // Locals, since the stores into the segment might alias any member as far as the
@@ -93,17 +98,19 @@ void BucketSieve::crossOffSparse(std::uint64_t segment, std::uint8_t* bytes) {
             for (; entry != stop; ++entry) {
                 const std::uint32_t quotient = entry->quotient;
                 const std::uint32_t packed = entry->packed;
-                const unsigned wheel = packed & 63; // 8 * residue index + cofactor index
-                const std::uint64_t i = packed >> 6;
-                bytes[i] &= kCrossing.keepMask[wheel];
-                const std::uint64_t byte = first + i +
-                                           std::uint64_t{quotient} * wheel::kSteps[wheel & 7] +
-                                           kCrossing.extraBytes[wheel];
+                const unsigned state = packed & 4095;
+                const std::uint64_t i = packed >> 12;
+                bytes[i] &= kBigWheelCrossing.keepMask[state];
+                const std::uint64_t byte =
+                    first + i + std::uint64_t{quotient} * kBigWheelCrossing.gaps[state & 511] +
+                    kBigWheelCrossing.extraBytes[state];
                 if (byte < totalBytes) {
-                    const unsigned next = (wheel & 56) | ((wheel + 1) & 7);
+                    // The next cofactor, from the last of a turn of the wheel to the first.
+                    unsigned next = state + 1;
+                    next -= (next & 511) == wheel::kBigWheelCount ? wheel::kBigWheelCount : 0;
                     push(ends[(byte >> shift) & ringMask],
                          Entry{quotient,
-                               static_cast<std::uint32_t>((byte & localMask) << 6 | next)});
+                               static_cast<std::uint32_t>((byte & localMask) << 12 | next)});
                 }
             }
         });

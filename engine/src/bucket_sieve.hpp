@@ -62,12 +62,13 @@ public:
 
     // Files a prime (prime / 30) whose next multiple to cross off lies at global byte
     // `byte`, at or after the current segment, in lane 8 * (wheel index of the prime's
-    // residue) + (wheel index of its cofactor's).
+    // residue) + (wheel index of its cofactor's); where the primes mostly hit a segment
+    // once, the lane is the state on the wheel of 2310 (wheel::kBigWheelCrossing).
     void add(std::uint32_t quotient, unsigned lane, std::uint64_t byte) {
         if (byte < totalBytes_) {
             const std::uint64_t local = byte & ((std::uint64_t{1} << segmentShift_) - 1);
             push(ends_[((byte >> segmentShift_) & ringMask_) * lanes_ + (lane & (lanes_ - 1))],
-                 Entry{quotient, static_cast<std::uint32_t>(local << 6 | lane)});
+                 Entry{quotient, static_cast<std::uint32_t>(local << laneBits_ | lane)});
         }
     }
 
@@ -81,7 +82,7 @@ private:
     // bucket's segment with the wheel indices of the prime and the cofactor (8 bytes).
     struct Entry {
         std::uint32_t quotient;
-        std::uint32_t packed; // byte << 6 | residueIndex << 3 | wheelIndex
+        std::uint32_t packed; // byte << laneBits_ | lane
     };
     // Blocks of 8 KiB, aligned to their size: the end of a bucket's newest block tells by its
     // address alone when the block is full, and which block it is.
@@ -124,6 +125,7 @@ private:
     // A dense bucket has a lane for each pair of wheel indices of prime and cofactor, so
     // that each lane runs one loop whose way into the wheel is fixed; a sparse one has one.
     unsigned lanes_;
+    unsigned laneBits_; // below the byte in an entry: 6 for a lane, 12 for a state
     // The end of the newest block of each coming segment's bucket lanes (null when empty),
     // by (segment & ringMask_) * lanes_ + lane.
     std::vector<Entry*> ends_;

@@ -100,9 +100,15 @@ void SegmentedSieve::addTablePrimes() {
             break; // as are all after it
         }
         if (prime >= kFirstCrossingPrime && i % band_.count == band_.index) {
-            const std::uint64_t cofactor =
-                wheelCofactor(cofactorAtOrAbove(first, firstAsDouble, prime), prime);
-            if (DoubleWord{prime} * cofactor <= upper_) {
+            const std::uint64_t least = cofactorAtOrAbove(first, firstAsDouble, prime);
+            const std::uint64_t cofactor = wheelCofactor(least, prime);
+            if (DoubleWord{prime} * cofactor > upper_) {
+                continue;
+            }
+            if (prime > sparseLimit_) { // in the tiny segments of a short range
+                const Placement placed = placeOnBigWheel(prime, least, base_);
+                sparseBuckets_->add(prime / 30, placed.lane, placed.byte);
+            } else {
                 fileSievingPrime(prime, placeMultiple(prime, cofactor, base_));
             }
         }
@@ -118,8 +124,7 @@ void SegmentedSieve::fileSievingPrime(std::uint32_t prime, Placement placed) {
             ++chunkedCounts_[residueIndex];
         }
     } else {
-        BucketSieve& buckets = prime <= sparseLimit_ ? *buckets_ : *sparseBuckets_;
-        buckets.add(prime / 30, placed.lane, placed.byte);
+        buckets_->add(prime / 30, placed.lane, placed.byte);
     }
 }
 
@@ -129,9 +134,16 @@ void SegmentedSieve::addMadePrimes(std::uint64_t limit) {
     for (;;) {
         const auto end = std::upper_bound(pending_.begin(), pending_.end(), limit);
         const auto count = static_cast<std::size_t>(end - pending_.begin());
+        // Those that wait in the sparse buckets step along the wheel of 2310.
+        const auto sparse = static_cast<std::size_t>(
+            std::upper_bound(pending_.begin(), end, sparseLimit_) - pending_.begin());
         forEachPlacedPrime(
-            pending_.first(count), first, base_ / 30, totalBytes_,
+            pending_.first(sparse), first, base_ / 30, totalBytes_,
             [&](std::uint32_t prime, Placement placed) { fileSievingPrime(prime, placed); });
+        forEachPlacedPrime<true>(pending_.subspan(sparse, count - sparse), first, base_ / 30,
+                                 totalBytes_, [&](std::uint32_t prime, Placement placed) {
+                                     sparseBuckets_->add(prime / 30, placed.lane, placed.byte);
+                                 });
         pending_ = pending_.subspan(count);
         if (!pending_.empty() || stop_.stop_requested()) {
             return;

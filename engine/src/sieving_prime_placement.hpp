@@ -98,6 +98,17 @@ inline Placement placeMultiple(std::uint64_t prime, std::uint64_t cofactor,
             8U * wheel::kIndexOf[prime % 30] + wheel::kIndexOf[cofactor % 30]};
 }
 
+// The same on the wheel of 2310 for a prime with a least cofactor `least` (at or above the
+// range's first number), its lane the state of wheel::kBigWheelCrossing.
+inline Placement placeOnBigWheel(std::uint64_t prime, std::uint64_t least,
+                                 std::uint64_t base) noexcept {
+    const std::uint64_t c = std::max(least, prime);
+    const std::uint32_t place = wheel::kBigWheelPlaces[c % wheel::kBigWheelSize];
+    const std::uint64_t cofactor = c + (place & 15);
+    return {(prime * cofactor - base) / 30,
+            512U * wheel::kIndexOf[prime % 30] + ((place >> 4) & 511)};
+}
+
 // The placements of a batch of primes (from 2^16 up) at their first multiples at or above
 // n (wheelCofactor of leastCofactor), in a sieve whose byte 0 holds the 30 numbers after
 // base30 * 30, base30 * 30 <= n. All in vector registers: the cofactor's quotient and
@@ -107,10 +118,15 @@ inline Placement placeMultiple(std::uint64_t prime, std::uint64_t cofactor,
 void placeBatch(const std::uint32_t* primes, std::size_t count, std::uint64_t n, double nAsDouble,
                 std::uint64_t base30, std::uint64_t* bytes, std::uint64_t* lanes);
 
+// The same on the wheel of 2310, the lanes being states.
+void placeBatchOnBigWheel(const std::uint32_t* primes, std::size_t count, std::uint64_t n,
+                          double nAsDouble, std::uint64_t base30, std::uint64_t* bytes,
+                          std::uint64_t* states);
+
 // Calls use(prime, placement) for each of the primes (from 2^16 up) whose first multiple to
 // cross off at or above `first` lies within the sieve of totalBytes bytes after base30 * 30,
-// in order.
-template <typename Use>
+// in order; placed on the wheel of 2310 with kBigWheel.
+template <bool kBigWheel = false, typename Use>
 void forEachPlacedPrime(std::span<const std::uint32_t> primes, std::uint64_t first,
                         std::uint64_t base30, std::uint64_t totalBytes, Use use) {
     constexpr std::size_t kChunk = 1024;
@@ -120,7 +136,8 @@ void forEachPlacedPrime(std::span<const std::uint32_t> primes, std::uint64_t fir
     const auto firstAsDouble = static_cast<double>(first);
     while (!primes.empty()) {
         const std::size_t count = std::min(kChunk, primes.size());
-        placeBatch(primes.data(), count, first, firstAsDouble, base30, bytes.data(), lanes.data());
+        (kBigWheel ? placeBatchOnBigWheel : placeBatch)(primes.data(), count, first, firstAsDouble,
+                                                        base30, bytes.data(), lanes.data());
         // Without a branch: whether a large prime has a multiple in a narrow range is a coin
         // toss that a branch would mispredict.
         std::size_t keptCount = 0;

@@ -149,13 +149,14 @@ TEST(SegmentedSieve, BucketPrimesHittingASegmentEdge) {
     for (const std::uint64_t prime :
          {firstPrimeAbove(2 * tuning::kBucketPrimeFactor * segmentBytesAsDouble),
           firstPrimeAbove(tuning::kSparsePrimeFactor * segmentBytesAsDouble)}) {
-        // Multiples n of the prime; each sieve starts at a multiple of 30 so that n is the
-        // first number of its second segment (n = 1 mod 30) or the last of its first
-        // (n = 29 mod 30).
+        // Multiples n of the prime that it crosses off itself (the cofactor free of 7 and
+        // 11, the sparse buckets' wheel skips the others); each sieve starts at a multiple of
+        // 30 so that n is the first number of its second segment (n = 1 mod 30) or the last
+        // of its first (n = 29 mod 30).
         List multiples;
         for (std::uint64_t cofactor = prime + 1; multiples.size() < 4; ++cofactor) {
             const std::uint64_t n = prime * cofactor;
-            if (n % 30 == 1 || n % 30 == 29) {
+            if ((n % 30 == 1 || n % 30 == 29) && cofactor % 7 != 0 && cofactor % 11 != 0) {
                 multiples.push_back(n);
             }
         }
