@@ -4,7 +4,8 @@
 //   bottom      from the Bottom button to the frame showing the last prime (the button
 //               shows itself pressed for a moment first, as activated from the keyboard)
 //   peak memory the process's maximum resident set
-// Usage: xvfb-run -a env GSK_RENDERER=cairo quorvex_window_bench
+// Usage: xvfb-run -a dbus-run-session -- env GSK_RENDERER=cairo quorvex_window_bench
+// (a session bus, as a desktop has: GTK's accessibility warns without one)
 #include "app/application_main.hpp"
 #include "desktop/desktop_window.hpp"
 #include "platform/run_loop.hpp"

@@ -14,7 +14,9 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -108,6 +110,49 @@ void writeCount(AnswerWriter& answers, PrimeRange range, std::uint64_t count) {
     out.endLine();
 }
 
+// A progress line that a thread of its own redraws while the work on this one has nothing
+// new to tell: high up, placing the sieving primes takes seconds before the first primes
+// come, and the line still starts after its delay, as a count's does.
+class TickingLine {
+public:
+    TickingLine(OutputChannel& terminal, bool enabled, std::string_view activity)
+        : line_(terminal, enabled, activity) {
+        if (enabled) {
+            ticker_ = std::jthread([this](const std::stop_token& stop) { tick(stop); });
+        }
+    }
+
+    void update(double fraction, std::uint64_t found) {
+        const std::lock_guard lock(mutex_);
+        progress_ = {fraction, found};
+        line_.show(progress_);
+    }
+    // Wipes the line for good.
+    void clear() {
+        ticker_ = {}; // stops and joins
+        line_.clear();
+    }
+
+private:
+    void tick(const std::stop_token& stop) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            // Wakes early only for the stop.
+            ticked_.wait_for(lock, stop, kProgressInterval, [] { return false; });
+            if (stop.stop_requested()) {
+                return;
+            }
+            line_.show(progress_);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable_any ticked_;
+    ProgressLine line_;
+    Progress progress_;
+    std::jthread ticker_; // last, so that it ends before what it uses
+};
+
 // Streams the primes from `start` to the end of `whole` to `write`, one batch at a time, until
 // the output fails; the progress line counts from the start of `whole`.
 template <typename Write>
@@ -155,23 +200,25 @@ void writeJson(PrimeRange range, OutputBuffer& out, ProgressLine& line, unsigned
 
 void writeSentence(PrimeRange range, OutputBuffer& out, ProgressLine& line,
                    const ListProgress& progress, unsigned threads) {
-    // Most lists are short: gather them and write the sentence in one go.
+    // Most lists are short: gather them and write the sentence in one go. Nothing is written
+    // to standard output meanwhile, so the line may show even where the primes go to a
+    // terminal.
     std::vector<Number> held;
     bool overflowed = false;
+    TickingLine gathering(progress.terminal, progress.whileCounting, "listing primes,");
     visitPrimesInRange(range.lower, range.upper, [&](std::span<const Number> batch) {
         held.insert(held.end(), batch.begin(), batch.end());
-        line.update(rangeFraction(range.lower, range.upper, batch.back()), held.size());
+        gathering.update(rangeFraction(range.lower, range.upper, batch.back()), held.size());
         overflowed = held.size() >= kListSentenceBufferLimit;
         return !overflowed;
     });
+    gathering.clear();
     if (!overflowed) {
-        line.clear();
         out.append(primesBetweenShareText(range.lower, range.upper, held));
         out.endLine();
         return;
     }
     // A long list: the sentence starts with the count, so count first, then stream the rest.
-    line.clear();
     const std::uint64_t total = countRange(range, progress, threads);
     out.append(primesBetweenLeadText(range.lower, range.upper, total));
     out.append(numberListText(held));

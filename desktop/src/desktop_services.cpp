@@ -1,8 +1,12 @@
 #include "desktop/desktop_services.hpp"
 
+#include "platform/dispatch_queue.hpp"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -15,6 +19,8 @@ namespace {
 
 // Exit status of xdg-email when no program could take the message.
 constexpr int kNoMailProgramStatus = 3;
+// How long xdg-email is watched before it counts as having handed the message over.
+constexpr guint kMailHandOverBoundMs = 1500;
 
 class ClipboardPasteboard final : public PasteboardService {
 public:
@@ -47,6 +53,11 @@ private:
     GtkApplication* application_;
 };
 
+// Hands the message to xdg-email, which passes it to the mail program and ends at once, or
+// says at once (its status 3) that it found none. One still running after the bound is the
+// mail program busy with the message in the foreground: it counts as sent, and goes on in a
+// session of its own, so it outlives the window and keeps out of its terminal's signals. The
+// answer comes as a main-queue block, so the window keeps drawing while the helper runs.
 class XdgEmail final : public MailService {
 public:
     bool canSendMail() const override {
@@ -54,31 +65,88 @@ public:
                                                                g_free);
         return program != nullptr;
     }
-    MailSending sendMail(const MailMessage& message) override {
-        std::vector<std::string> arguments{"xdg-email", "--subject", message.subject, "--body",
-                                           message.body};
+
+    void sendMail(const MailMessage& message, std::function<void(MailSending)> ended) override {
+        const auto watch = std::make_shared<HelperWatch>(std::move(ended));
+        const bool optionLike =
+            std::any_of(message.recipients.begin(), message.recipients.end(),
+                        [](const std::string& recipient) { return recipient.starts_with('-'); });
+        if (optionLike) {
+            watch->answer(MailSending::failed);
+            return;
+        }
+        GSubprocess* helper = start(message);
+        if (helper == nullptr) {
+            watch->answer(MailSending::noMailProgram);
+            return;
+        }
+        watch->bound = g_timeout_add_full(
+            G_PRIORITY_DEFAULT, kMailHandOverBoundMs,
+            [](gpointer data) {
+                auto& held = *static_cast<std::shared_ptr<HelperWatch>*>(data);
+                held->bound = 0;
+                held->answer(MailSending::sent);
+                return G_SOURCE_REMOVE;
+            },
+            new std::shared_ptr<HelperWatch>(watch),
+            [](gpointer data) { delete static_cast<std::shared_ptr<HelperWatch>*>(data); });
+        // The wait goes on after the bound, so the helper is reaped whenever it ends.
+        g_subprocess_wait_async(
+            helper, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                const std::unique_ptr<std::shared_ptr<HelperWatch>> held(
+                    static_cast<std::shared_ptr<HelperWatch>*>(data));
+                GSubprocess* ending = G_SUBPROCESS(source);
+                const bool exited = g_subprocess_wait_finish(ending, result, nullptr) &&
+                                    g_subprocess_get_if_exited(ending);
+                const int status = exited ? g_subprocess_get_exit_status(ending) : -1;
+                (*held)->answer(status == 0                      ? MailSending::sent
+                                : status == kNoMailProgramStatus ? MailSending::noMailProgram
+                                                                 : MailSending::failed);
+                g_object_unref(ending);
+            },
+            new std::shared_ptr<HelperWatch>(watch));
+    }
+
+private:
+    // One message's helper: the first of its end and the bound answers.
+    struct HelperWatch {
+        explicit HelperWatch(std::function<void(MailSending)> ended) : ended(std::move(ended)) {}
+        void answer(MailSending::Outcome outcome) {
+            if (!ended) {
+                return;
+            }
+            if (bound != 0) {
+                g_source_remove(bound);
+                bound = 0;
+            }
+            DispatchQueue::main().asyncBlock(
+                [ended = std::move(ended), outcome] { ended(MailSending{outcome}); });
+            ended = nullptr;
+        }
+        std::function<void(MailSending)> ended;
+        guint bound = 0;
+    };
+
+    // The helper from an argument vector, its output and input on /dev/null; null when it
+    // could not be started.
+    static GSubprocess* start(const MailMessage& message) {
+        std::vector<std::string> arguments{"xdg-email",     "--utf8", "--subject",
+                                           message.subject, "--body", message.body};
         arguments.insert(arguments.end(), message.recipients.begin(), message.recipients.end());
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
+        std::vector<const char*> argv;
+        for (const auto& argument : arguments) {
+            argv.push_back(argument.c_str());
         }
         argv.push_back(nullptr);
-        int status = 0;
-        GError* error = nullptr;
-        const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr,
-                                      GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                  G_SPAWN_STDERR_TO_DEV_NULL),
-                                      nullptr, nullptr, nullptr, nullptr, &status, &error);
-        if (!ran) {
-            g_clear_error(&error);
-            return {MailSending::noMailProgram};
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            return {MailSending::sent};
-        }
-        return {WIFEXITED(status) && WEXITSTATUS(status) == kNoMailProgramStatus
-                    ? MailSending::noMailProgram
-                    : MailSending::failed};
+        GSubprocessLauncher* launcher = g_subprocess_launcher_new(GSubprocessFlags(
+            G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE));
+        g_subprocess_launcher_set_stdin_file_path(launcher, "/dev/null");
+        g_subprocess_launcher_set_child_setup(
+            launcher, [](gpointer) { ::setsid(); }, nullptr, nullptr);
+        GSubprocess* helper = g_subprocess_launcher_spawnv(launcher, argv.data(), nullptr);
+        g_object_unref(launcher);
+        return helper;
     }
 };
 

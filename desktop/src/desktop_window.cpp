@@ -13,9 +13,8 @@
 #include "platform/ui_view_controller.hpp"
 
 #include <adwaita.h>
-#include <glib-unix.h>
-
 #include <algorithm>
+#include <glib-unix.h>
 
 namespace quorvex {
 
@@ -25,6 +24,8 @@ namespace {
 constexpr int kCardWidth = 720;
 constexpr int kSheetWidth = 420;
 constexpr int kCardMargin = 12;
+// How long a presented screen takes to fade in, as GNOME's dialogs do.
+constexpr guint kRevealMs = 200;
 
 // The native file chooser, which goes through the desktop's portal where one runs.
 void chooseWithNativeDialog(GtkWindow* parent, const std::string& suggestedPath,
@@ -42,8 +43,7 @@ void chooseWithNativeDialog(GtkWindow* parent, const std::string& suggestedPath,
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), name.get());
     using Chosen = std::function<void(std::optional<std::string>)>;
     g_signal_connect_data(
-        chooser, "response",
-        G_CALLBACK(+[](GtkNativeDialog* dialog, int response, Chosen* answer) {
+        chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, Chosen* answer) {
             std::optional<std::string> path;
             if (response == GTK_RESPONSE_ACCEPT) {
                 if (GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog))) {
@@ -60,6 +60,27 @@ void chooseWithNativeDialog(GtkWindow* parent, const std::string& suggestedPath,
         new Chosen(std::move(chosen)),
         [](gpointer data, GClosure*) { delete static_cast<Chosen*>(data); }, GConnectFlags(0));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+// A presented screen's layer: shown at once, or faded in when it was presented animated
+// (GTK's own setting may still turn animations off: then it shows at once too). The fade
+// starts once the layer is mapped, as a revealer only moves while it is.
+GtkWidget* revealedLayer(GtkWidget* content, bool animated) {
+    GtkWidget* layer = gtk_revealer_new();
+    gtk_revealer_set_child(GTK_REVEALER(layer), content);
+    gtk_revealer_set_transition_type(GTK_REVEALER(layer),
+                                     animated ? GTK_REVEALER_TRANSITION_TYPE_CROSSFADE
+                                              : GTK_REVEALER_TRANSITION_TYPE_NONE);
+    gtk_revealer_set_transition_duration(GTK_REVEALER(layer), kRevealMs);
+    if (!animated) {
+        gtk_revealer_set_reveal_child(GTK_REVEALER(layer), true);
+        return layer;
+    }
+    g_signal_connect_after(layer, "map", G_CALLBACK(+[](GtkRevealer* mapped, gpointer) {
+                               gtk_revealer_set_reveal_child(mapped, true);
+                           }),
+                           nullptr);
+    return layer;
 }
 
 template <class T>
@@ -83,10 +104,10 @@ std::vector<T*> findViews(const UIViewController& screen) {
 
 } // namespace
 
-// A presented screen shown as a card over the dimmed window.
+// A presented screen shown as a card over the dimmed window; the layer fades them in.
 struct Card {
     std::weak_ptr<UIViewController> screen;
-    GtkWidget* scrim;
+    GtkWidget* layer;
     GtkWidget* slot;
 };
 
@@ -184,9 +205,11 @@ void DesktopWindow::sync() {
     } else {
         gtk_widget_remove_css_class(GTK_WIDGET(window_), "qv-dark");
     }
-    // Screenshot mode turns animations off, the window's included.
-    g_object_set(gtk_settings_get_default(), "gtk-enable-animations",
-                 static_cast<gboolean>(UIView::areAnimationsEnabled()), nullptr);
+    // Screenshot mode turns animations off, the window's included; otherwise GTK's setting
+    // is the user's.
+    if (!UIView::areAnimationsEnabled()) {
+        g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+    }
 
     const auto layers = window->presentationLayers();
     mirror_->setSelectableText(false);
@@ -205,10 +228,11 @@ void DesktopWindow::sync() {
         const bool kept =
             screen && std::find(presented.begin(), presented.end(), screen) != presented.end();
         if (!kept) {
-            gtk_overlay_remove_overlay(GTK_OVERLAY(layers_->overlay), card.scrim);
+            gtk_overlay_remove_overlay(GTK_OVERLAY(layers_->overlay), card.layer);
         }
         return !kept;
     });
+    keepFocusOnTop();
     mirror_->collect();
 }
 
@@ -224,6 +248,8 @@ void DesktopWindow::showCard(const std::shared_ptr<UIViewController>& screen) {
         gtk_widget_set_vexpand(clamp, true);
         GtkWidget* slot = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         gtk_widget_add_css_class(slot, "qv-card");
+        // The card takes the focus when it comes, before any of its controls.
+        gtk_widget_set_focusable(slot, true);
         for (auto* setMargin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end,
                                 gtk_widget_set_margin_top, gtk_widget_set_margin_bottom}) {
             setMargin(slot, kCardMargin);
@@ -240,8 +266,10 @@ void DesktopWindow::showCard(const std::shared_ptr<UIViewController>& screen) {
         }
         adw_clamp_set_child(ADW_CLAMP(clamp), slot);
         gtk_box_append(GTK_BOX(scrim), clamp);
-        gtk_overlay_add_overlay(GTK_OVERLAY(layers_->overlay), scrim);
-        layers_->cards.push_back(Card{screen, scrim, slot});
+        GtkWidget* layer =
+            revealedLayer(scrim, UIView::areAnimationsEnabled() && screen->wasPresentedAnimated());
+        gtk_overlay_add_overlay(GTK_OVERLAY(layers_->overlay), layer);
+        layers_->cards.push_back(Card{screen, layer, slot});
         found = std::prev(layers_->cards.end());
     }
     if (sheet) {
@@ -257,6 +285,28 @@ void DesktopWindow::showCard(const std::shared_ptr<UIViewController>& screen) {
     }
     setBoxChildren(GTK_BOX(found->slot), {content});
     mirror_->setSelectableText(false);
+}
+
+// Only the top layer takes the keyboard's focus, as only it takes the pointer's: the layers
+// under a card are out of Tab's reach, and a focus left in one (the button that presented
+// the card) moves to the card itself, so Enter cannot press it unseen, and Tab goes on to the
+// card's first control.
+void DesktopWindow::keepFocusOnTop() {
+    std::vector<GtkWidget*> layers{layers_->rootSlot};
+    for (const Card& card : layers_->cards) {
+        layers.push_back(card.layer);
+    }
+    for (GtkWidget* layer : layers) {
+        gtk_widget_set_can_focus(layer, layer == layers.back());
+    }
+    if (layers_->cards.empty()) {
+        return;
+    }
+    GtkWidget* slot = layers_->cards.back().slot;
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(window_));
+    if (focus == nullptr || !gtk_widget_is_ancestor(focus, layers.back())) {
+        gtk_widget_grab_focus(slot);
+    }
 }
 
 // Escape goes back: it cancels a sheet, presses a presented screen's cancel button or its
@@ -306,8 +356,7 @@ void DesktopWindow::copySelectedRow() {
     }
     for (auto* table : findViews<UITableView>(*screen)) {
         const auto selected = table->indexPathForSelectedRow();
-        if (selected && table->userLongPressRowAtIndexPath(*selected) &&
-            window->presentedMenu()) {
+        if (selected && table->userLongPressRowAtIndexPath(*selected) && window->presentedMenu()) {
             if (const auto copy =
                     window->presentedMenu()->menu->actionWithIdentifier(UIActionIdentifierCopy)) {
                 window->chooseMenuAction(copy);
@@ -328,13 +377,15 @@ void DesktopWindow::installKeys() {
             gtk_shortcut_new(gtk_shortcut_trigger_parse_string(trigger),
                              gtk_callback_action_new(action, self, nullptr)));
     };
-    add("Escape",
+    add(
+        "Escape",
         [](GtkWidget*, GVariant*, gpointer self) {
             static_cast<DesktopWindow*>(self)->goBack();
             return gboolean(TRUE);
         },
         this);
-    add("<Control>c",
+    add(
+        "<Control>c",
         [](GtkWidget* widget, GVariant*, gpointer self) {
             // Text selected in a label or a field is copied as usual.
             GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(widget));

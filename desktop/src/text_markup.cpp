@@ -1,9 +1,10 @@
 #include "text_markup.hpp"
 
-#include <cstdio>
-#include <memory>
+#include "desktop/text_contrast.hpp"
 
+#include <cstdio>
 #include <glib.h>
+#include <memory>
 
 namespace quorvex {
 
@@ -54,7 +55,8 @@ std::string attributedMarkup(const NSAttributedString& text, const UIFont& font,
     for (const NSAttributedRun& run : text.runs()) {
         std::string color;
         if (run.attributes.foregroundColor) {
-            const RGBColor rgb = run.attributes.foregroundColor->resolvedColor(style);
+            const RGBColor rgb =
+                legibleTextColor(run.attributes.foregroundColor->resolvedColor(style), style);
             char hex[8];
             std::snprintf(hex, sizeof hex, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
             color = hex;

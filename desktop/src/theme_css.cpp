@@ -1,5 +1,7 @@
 #include "theme_css.hpp"
 
+#include "desktop/text_contrast.hpp"
+
 #include <cstdio>
 
 namespace quorvex {
@@ -22,7 +24,7 @@ listview.qv-boxed { background-color: @card_bg_color; border-radius: 12px;
 listview.qv-boxed > row { padding: 10px 12px; }
 listview.qv-boxed > row:first-child { border-top-left-radius: 12px; border-top-right-radius: 12px; }
 listview.qv-boxed > row:last-child { border-bottom-left-radius: 12px; border-bottom-right-radius: 12px; }
-.qv-row-index { font-feature-settings: "tnum"; }
+.qv-row-index { font-feature-settings: "tnum"; color: alpha(@window_fg_color, 0.75); }
 .qv-card label { font-size: 1.1em; }
 .qv-big-button { padding: 8px 24px; font-size: 1.3em; font-weight: bold; }
 )";
@@ -39,6 +41,8 @@ const char* useName(ThemeCss::Use use) {
         return "text";
     case ThemeCss::Use::tint:
         return "tint";
+    case ThemeCss::Use::icon:
+        return "icon";
     case ThemeCss::Use::fill:
         return "fill";
     case ThemeCss::Use::background:
@@ -47,11 +51,13 @@ const char* useName(ThemeCss::Use use) {
     return "bg";
 }
 
-std::string declarations(ThemeCss::Use use, RGBColor color) {
+std::string declarations(ThemeCss::Use use, RGBColor color, UIUserInterfaceStyle style) {
     const std::string rgb = "#" + hex(color);
     switch (use) {
     case ThemeCss::Use::text:
     case ThemeCss::Use::tint:
+        return "color: #" + hex(legibleTextColor(color, style)) + ";";
+    case ThemeCss::Use::icon:
         return "color: " + rgb + ";";
     case ThemeCss::Use::fill:
         return "background: " + rgb + "; color: white;";
@@ -89,8 +95,10 @@ std::string ThemeCss::classFor(const UIColor& color, Use use) {
         std::string("qv-") + useName(use) + "-" + hex(color.light()) + "-" + hex(color.dark());
     if (known_.insert(name).second) {
         const std::string selector = (use == Use::fill ? "button." : ".") + name;
-        rules_ += selector + " { " + declarations(use, color.light()) + " }\n";
-        rules_ += ".qv-dark " + selector + " { " + declarations(use, color.dark()) + " }\n";
+        rules_ +=
+            selector + " { " + declarations(use, color.light(), UIUserInterfaceStyleLight) + " }\n";
+        rules_ += ".qv-dark " + selector + " { " +
+                  declarations(use, color.dark(), UIUserInterfaceStyleDark) + " }\n";
         gtk_css_provider_load_from_data(colors_, rules_.c_str(), -1);
     }
     return name;

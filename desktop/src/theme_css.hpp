@@ -2,18 +2,19 @@
 
 #include "platform/ui_color.hpp"
 
+#include <gtk/gtk.h>
 #include <set>
 #include <string>
-
-#include <gtk/gtk.h>
 
 namespace quorvex {
 
 // The toolkit's colours as CSS classes: each colour gets its light value, and its dark value
 // under a window in the dark style (class "qv-dark"). Rules are added as colours are first met.
+// Text in a colour (a label's, a flat button's or a bar item's tint) takes its legible
+// variant; icons, fills and backgrounds keep the colour.
 class ThemeCss {
 public:
-    enum class Use { text, tint, fill, background };
+    enum class Use { text, tint, icon, fill, background };
 
     ThemeCss();
     ~ThemeCss();

@@ -9,7 +9,7 @@
 // pool that grows only while the number of waiting primes grows, so the sieve itself
 // allocates nothing once that number stops growing.
 
-#include "huge_pages.hpp"
+#include "mapped_memory.hpp"
 #include "wheel.hpp"
 
 #include <cstddef>
@@ -21,7 +21,7 @@ namespace quorvex::detail {
 
 // The blocks that buckets are made of, for the bucket sieves one thread runs, at once or in
 // turn: a sieve's blocks serve the next one, so a thread that sieves many pieces pays for
-// their pages once. Blocks of 8 KiB, aligned to their size, in slabs of one huge page
+// their pages once. Blocks of 8 KiB, aligned to their size, in slabs of 2 MiB
 // (straight from the kernel, so that the slabs of many short-lived sieves do not scatter the
 // allocator's arenas), returned to it when the pool goes.
 class BucketBlocks {
@@ -44,7 +44,7 @@ private:
     struct Free {
         Free* next;
     };
-    std::vector<HugePages> slabs_;
+    std::vector<MappedMemory> slabs_;
     Free* free_ = nullptr;
 };
 

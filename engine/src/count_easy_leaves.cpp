@@ -121,7 +121,7 @@ QUORVEX_POPCOUNT_CLONES void EasyLeaves::windowLeaves(std::size_t b, std::uint64
     window.weights += weights;
 }
 
-void EasyLeaves::sumItem(std::uint64_t k) {
+void EasyLeaves::sumItem(std::uint64_t k, Scratch& scratch) {
     if (k < batchesFrom_) {
         sum_ += c1Leaves(c1First_ + k);
         return;
@@ -140,7 +140,8 @@ void EasyLeaves::sumItem(std::uint64_t k) {
     const std::uint64_t j = k - windowsFrom_;
     const std::uint64_t low = tableEnd_ + 1 + j * windowWidth_;
     const std::uint64_t high = std::min(low + windowWidth_ - 1, bounds_.squareRoot);
-    const PiTable pi(low, high);
+    PiTable& pi = scratch.window;
+    pi.assign(low, high, scratch.chunks);
     Window& window = windows_[j];
     window.primes = pi.total();
     // A leaf at or above low needs p < sqrt(x / low), and one of C2 also p^2 > low.

@@ -27,8 +27,15 @@ public:
                std::uint64_t windowWidth = tuning::kEasyLeafWindow);
 
     std::uint64_t itemCount() const noexcept { return windowsFrom_ + windows_.size(); }
+
+    // What one thread sums with: the window of pi it sieves, and the primes' buffer.
+    struct Scratch {
+        PiTable window;
+        PrimeChunks& chunks;
+    };
+
     // Any thread, each item once.
-    void sumItem(std::uint64_t k);
+    void sumItem(std::uint64_t k, Scratch& scratch);
     // Once every item is summed; modulo 2^64.
     std::uint64_t sum() const noexcept;
 

@@ -4,37 +4,22 @@
 #include "tuning.hpp"
 
 #include <algorithm>
-#include <memory>
+#include <span>
 
 namespace quorvex::detail {
 namespace {
 
-// Walks the primes of [lower, upper] from the top down, a chunk at a time.
+// Walks the primes of [lower, upper] (upper below 2^32) from the top down, a chunk at a time.
 template <typename Visit>
-void visitPrimesDescending(std::uint64_t lower, std::uint64_t upper, Visit visit) {
-    std::vector<std::uint64_t> chunk;
-    // Not zero-filled: only the pages that primes are written to get touched.
-    std::unique_ptr<std::uint64_t[]> batch;
-    std::size_t batchSize = 0;
+void visitPrimesDescending(std::uint64_t lower, std::uint64_t upper, PrimeChunks& chunks,
+                           std::vector<std::uint32_t>& chunk, Visit visit) {
     for (std::uint64_t high = upper; high >= lower;) {
         const std::uint64_t low =
             high - lower < tuning::kDescendingChunk ? lower : high - tuning::kDescendingChunk + 1;
         chunk.clear();
-        for (const std::uint64_t p : {2, 3, 5}) {
-            if (p >= low && p <= high) {
-                chunk.push_back(p);
-            }
-        }
-        if (high >= 7) {
-            SegmentedSieve sieve(std::max<std::uint64_t>(low, 7), high);
-            if (sieve.maxPrimesPerSegment() > batchSize) {
-                batchSize = sieve.maxPrimesPerSegment();
-                batch = std::make_unique_for_overwrite<std::uint64_t[]>(batchSize);
-            }
-            while (sieve.sieveNext()) {
-                chunk.insert(chunk.end(), batch.get(), batch.get() + sieve.collect(batch.get()));
-            }
-        }
+        chunks.visit(low, high, [&](std::span<const std::uint32_t> primes) {
+            chunk.insert(chunk.end(), primes.begin(), primes.end());
+        });
         std::for_each(chunk.rbegin(), chunk.rend(), visit);
         if (low == lower) {
             return;
@@ -54,7 +39,7 @@ PartialSieveP2::PartialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t p
                                          tuning::kCountPieceSegments * plan_.segmentNumbers()))),
       pieces_((last_ - root_) / width_ + 1) {}
 
-void PartialSieveP2::sievePiece(std::uint64_t k) {
+void PartialSieveP2::sievePiece(std::uint64_t k, Scratch& scratch) {
     Piece& piece = pieces_[k];
     const std::uint64_t low = root_ + k * width_;
     const std::uint64_t high = last_ - low < width_ ? last_ : low + width_ - 1;
@@ -65,7 +50,7 @@ void PartialSieveP2::sievePiece(std::uint64_t k) {
     sieve.sieveNext();
     std::uint64_t below = 0; // the primes of the piece before the current segment
     if (pLow <= pHigh) {
-        visitPrimesDescending(pLow, pHigh, [&](std::uint64_t p) {
+        visitPrimesDescending(pLow, pHigh, scratch.chunks, scratch.chunk, [&](std::uint64_t p) {
             const std::uint64_t quotient = x_ / p;
             while (sieve.segmentLast() < quotient) {
                 below += sieve.count();

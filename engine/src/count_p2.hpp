@@ -2,6 +2,7 @@
 
 // P2(x, y), the term of the combinatorial count for the numbers with two large prime factors.
 
+#include "count_tables.hpp"
 #include "segmented_sieve.hpp"
 
 #include <cstdint>
@@ -19,8 +20,14 @@ public:
 
     std::uint64_t pieceCount() const noexcept { return pieces_.size(); }
 
+    // What one thread sieves with: the primes of a chunk, walked from the top down.
+    struct Scratch {
+        PrimeChunks& chunks;
+        std::vector<std::uint32_t> chunk;
+    };
+
     // Any thread, each piece once.
-    void sievePiece(std::uint64_t k);
+    void sievePiece(std::uint64_t k, Scratch& scratch);
 
     // Once every piece is sieved.
     std::uint64_t sum() const;

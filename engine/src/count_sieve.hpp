@@ -101,29 +101,56 @@ public:
     // The numbers of the segment not crossed off.
     std::uint64_t left() const noexcept { return left_; }
 
-    // Crosses off the odd multiples of prime (the prime itself included) but those of 3 and 5.
-    void crossOff(std::uint64_t prime) {
-        const std::uint64_t start = std::max(low_, prime);
+    // The next multiple p k of a sieving prime to cross off, k coprime to 30, and k's place
+    // among the eight residues; it carries over from one segment to the next.
+    struct Multiple {
+        std::uint64_t value = 0;
+        std::size_t place = 0;
+    };
+
+    // The first multiple of prime to cross off from low on: the prime itself or above.
+    static Multiple firstMultiple(std::uint64_t prime, std::uint64_t low) {
+        const std::uint64_t start = std::max(low, prime);
         std::uint64_t k = (start + prime - 1) / prime;
         const std::size_t r = k % 30;
         k += kWheelStart.distance[r];
-        std::size_t place = kWheelStart.place[r];
+        return {prime * k, kWheelStart.place[r]};
+    }
+
+    // Crosses off the odd multiples of prime from `next` on but those of 3 and 5, and leaves
+    // `next` at the first one past the segment. Whole turns of the wheel (8 multiples in 15
+    // primes' bits) go unrolled, the rest one by one.
+    void crossOff(std::uint64_t prime, Multiple& next) {
         std::array<std::uint64_t, 8> steps{};
         for (std::size_t j = 0; j < steps.size(); ++j) {
             steps[j] = prime * kWheelHalfGaps[j];
         }
         // In locals, which the stores to the words cannot alias.
         const std::size_t bits = bits_;
+        std::size_t place = next.place;
         std::uint64_t crossed = 0;
-        for (std::uint64_t i = (prime * k - low_) / 2; i < bits;
-             i += steps[place], place = (place + 1) % 8) {
-            std::uint64_t& word = words_[i / 64];
-            const std::uint64_t wasLeft = (word >> (i % 64)) & 1;
-            word &= ~(std::uint64_t{1} << (i % 64));
-            blocks_[i / (64 * kBlockWords)] -= static_cast<std::uint32_t>(wasLeft);
+        std::uint64_t i = (next.value - low_) / 2;
+        const auto cross = [&](std::uint64_t bit) {
+            std::uint64_t& word = words_[bit / 64];
+            const std::uint64_t wasLeft = (word >> (bit % 64)) & 1;
+            word &= ~(std::uint64_t{1} << (bit % 64));
+            blocks_[bit / (64 * kBlockWords)] -= static_cast<std::uint32_t>(wasLeft);
             crossed += wasLeft;
+        };
+        std::array<std::uint64_t, 8> offsets{};
+        for (std::size_t j = 1; j < offsets.size(); ++j) {
+            offsets[j] = offsets[j - 1] + steps[(place + j - 1) % 8];
+        }
+        for (const std::uint64_t turn = 15 * prime; i + offsets[7] < bits; i += turn) {
+            for (const std::uint64_t offset : offsets) {
+                cross(i + offset);
+            }
+        }
+        for (; i < bits; i += steps[place], place = (place + 1) % 8) {
+            cross(i);
         }
         left_ -= crossed;
+        next = {low_ + 2 * i, place};
     }
 
     // Starts a run of countUpTo calls with ascending arguments.

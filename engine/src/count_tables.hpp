@@ -105,10 +105,27 @@ struct WheelMasks {
 };
 inline constexpr WheelMasks kWheelMasks;
 
-// Visits the primes of [lower, upper] (upper below 2^32) in ascending order, a chunk of them
-// at a time, sieving as it goes so that memory stays small.
-void visitPrimes(std::uint64_t lower, std::uint64_t upper,
-                 const std::function<void(std::span<const std::uint32_t>)>& visit);
+// The primes below 2^32 a chunk at a time, from a sieve of its own on the wheel of 30 with
+// the primes below 2^16 (the engine's sieve would set up buckets and sieving-prime sources for
+// every small range). It keeps its buffers, so that a thread that sieves range after range
+// allocates them once.
+class PrimeChunks {
+public:
+    // Bytes of the wheel of 30 in a chunk: 32 KiB, within L1.
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << 15;
+
+    // Bit j of byte i of the returned span: whether low + 30 i + kResidues[j] is prime, for
+    // the `bytes` bytes from low (a multiple of 30, the end below 2^32; 1 is not prime).
+    std::span<const std::uint8_t> sieve(std::uint64_t low, std::size_t bytes);
+
+    // The primes of [lower, upper] (upper below 2^32) in ascending order, a chunk at a time.
+    void visit(std::uint64_t lower, std::uint64_t upper,
+               const std::function<void(std::span<const std::uint32_t>)>& visit);
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint32_t> primes_;
+};
 
 // The primes of [first, last] (first a multiple of 240, last below 2^32) in a sixteenth of a
 // byte per number, so that the leaves' many lookups stay in the cache: for each 240 numbers a
@@ -119,6 +136,16 @@ class PiTable {
 public:
     PiTable() = default;
     PiTable(std::uint64_t first, std::uint64_t last);
+
+    // Tables [first, last] in place, its storage and `chunks` kept from the table before.
+    void assign(std::uint64_t first, std::uint64_t last, PrimeChunks& chunks);
+
+    // The same in steps that threads can share: allocate, sieve each chunk (any thread,
+    // each once), then count.
+    void allocate(std::uint64_t first, std::uint64_t last);
+    std::size_t chunkCount() const noexcept;
+    void sieveChunk(std::size_t k, PrimeChunks& chunks);
+    void count();
 
     std::uint64_t first() const noexcept { return first_; }
     // The primes of [first, last].
@@ -133,12 +160,45 @@ public:
                                  entry.bits & kWheelMasks.masks[(n - first_) % kPiSpan]));
     }
 
+    // Visits the primes of [lower, upper] above 5 within the table, ascending.
+    template <typename Visit>
+    void visitPrimes(std::uint64_t lower, std::uint64_t upper, Visit visit) const {
+        lower = std::max<std::uint64_t>({lower, first_, 7});
+        upper = std::min(upper, last_);
+        for (std::uint64_t w = (lower - first_) / kPiSpan; lower <= upper && w < entries_.size();
+             ++w) {
+            const std::uint64_t base = first_ + kPiSpan * w;
+            for (std::uint64_t bits = entries_[w].bits; bits != 0; bits &= bits - 1) {
+                const std::uint64_t n = base + kSpanResidues[std::countr_zero(bits)];
+                if (n > upper) {
+                    return;
+                }
+                if (n >= lower) {
+                    visit(n);
+                }
+            }
+        }
+    }
+
 private:
     struct Entry {
         std::uint64_t bits = 0;
         std::uint64_t count = 0;
     };
+    // The residue within a span of each bit.
+    static constexpr auto kSpanResidues = [] {
+        std::array<std::uint8_t, 64> residues{};
+        unsigned bit = 0;
+        for (std::uint32_t r = 0; r < kPiSpan; ++r) {
+            if (r % 2 != 0 && r % 3 != 0 && r % 5 != 0) {
+                residues[bit++] = static_cast<std::uint8_t>(r);
+            }
+        }
+        return residues;
+    }();
+
     std::uint64_t first_ = 0;
+    std::uint64_t last_ = 0;
     std::uint64_t total_ = 0;
     std::vector<Entry> entries_;
 };
@@ -199,7 +259,12 @@ public:
     static constexpr std::uint32_t kCoprimes = CoprimeWheel::kCoprimes;
 
     FactorTable() = default;
+    // The table of y and z, made at once from the primes of `pi`, which must reach z.
+    FactorTable(std::uint64_t y, std::uint64_t z, const PiTable& pi);
+    // The table's storage, to be made chunk by chunk: any thread, each chunk once.
     FactorTable(std::uint64_t y, std::uint64_t z);
+    std::uint64_t chunkCount() const noexcept;
+    void makeChunk(std::uint64_t k, const PiTable& pi);
 
     // How many numbers of [1, n] are coprime to 2310: the index of the first one above n.
     static std::uint64_t indexAbove(std::uint64_t n) noexcept {
@@ -211,6 +276,8 @@ public:
     std::uint32_t entry(std::uint64_t index) const noexcept { return entries_[index]; }
 
 private:
+    std::uint64_t y_ = 0;
+    std::uint64_t z_ = 0;
     std::vector<std::uint16_t> entries_;
 };
 
@@ -222,7 +289,8 @@ struct LeafTables {
     PiTable pi;
     FactorTable factors;
 
-    explicit LeafTables(const CountBounds& bounds);
+    // Made on up to `threads` threads.
+    explicit LeafTables(const CountBounds& bounds, unsigned threads = 1);
 
     // floor(n / primes[b]) for b >= 2.
     std::uint64_t divide(std::uint64_t n, std::size_t b) const noexcept {

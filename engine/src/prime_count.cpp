@@ -23,9 +23,11 @@ namespace {
 
 // The leaves' bound y is this times the cube root of x.
 double leafAlpha(std::uint64_t x) {
-    const double decades = std::log10(static_cast<double>(x)) - tuning::kLeafAlphaFrom;
-    return std::clamp(tuning::kLeafAlphaLow + tuning::kLeafAlphaPerDecade * decades,
-                      tuning::kLeafAlphaLow, tuning::kLeafAlphaHigh);
+    const double decades =
+        std::max(std::log10(static_cast<double>(x)) - tuning::kLeafAlphaFrom, 0.0);
+    return std::min(tuning::kLeafAlphaLow + tuning::kLeafAlphaLinear * decades +
+                        tuning::kLeafAlphaSquare * decades * decades,
+                    tuning::kLeafAlphaHigh);
 }
 
 // Gives a meter `share` units over `items` items of equal weight, each its part as it ends. The
@@ -59,7 +61,7 @@ private:
 std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned threads,
                                              std::stop_token stop, ProgressMeter* meter,
                                              double share) {
-    const LeafTables tables(bounds);
+    const LeafTables tables(bounds, threads);
     const std::uint64_t piY = tables.pi[bounds.y];
     PartialSieveP2 p2(bounds.x, bounds.y, piY);
     EasyLeaves easy(bounds, tables);
@@ -69,24 +71,28 @@ std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned
     const std::uint64_t easyFrom = p2.pieceCount();
     const std::uint64_t ordinaryFrom = easyFrom + easy.itemCount();
     const std::uint64_t specialFrom = ordinaryFrom + ordinary.itemCount();
-    const std::uint64_t items = specialFrom + special.segmentCount();
+    const std::uint64_t items = specialFrom + special.runCount();
     const ItemShares shares(meter, share, items);
     ItemQueue queue(items);
     WorkerPool pool(std::move(stop));
     pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
+        // What a thread keeps from item to item.
+        PrimeChunks chunks;
+        PartialSieveP2::Scratch p2Scratch{chunks, {}};
+        EasyLeaves::Scratch easyScratch{{}, chunks};
         std::optional<SpecialLeaves::Scratch> scratch;
         queue.drain(pool, [&](std::uint64_t k) {
             if (k < easyFrom) {
-                p2.sievePiece(k);
+                p2.sievePiece(k, p2Scratch);
             } else if (k < ordinaryFrom) {
-                easy.sumItem(k - easyFrom);
+                easy.sumItem(k - easyFrom, easyScratch);
             } else if (k < specialFrom) {
                 ordinary.sumItem(k - ordinaryFrom);
             } else {
                 if (!scratch) {
                     scratch.emplace(special);
                 }
-                special.sieveSegment(k - specialFrom, *scratch);
+                special.sieveRun(k - specialFrom, *scratch);
             }
             shares.ended(k);
         });

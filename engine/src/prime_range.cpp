@@ -44,7 +44,7 @@ std::uint64_t listMemoryBudget() {
 
 // A long list is written once from front to back; on 4 KiB pages the kernel's page faults
 // cost more than finding the primes, so ask for huge pages on the reserved buffer.
-void adviseHugePages(const void* buffer, std::size_t bytes) {
+void adviseMappedMemory(const void* buffer, std::size_t bytes) {
     constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
     const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
     const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
@@ -261,7 +261,7 @@ std::vector<Number> primesInRange(Number lower, Number upper, std::stop_token st
     try {
         std::vector<Number> primes;
         primes.reserve(bound);
-        adviseHugePages(primes.data(), bound * sizeof(Number));
+        adviseMappedMemory(primes.data(), bound * sizeof(Number));
         visitPrimesInRange(
             lower, upper,
             [&primes, &stop](std::span<const Number> batch) {

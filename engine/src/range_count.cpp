@@ -1,5 +1,6 @@
 #include "range_count.hpp"
 
+#include "popcount_clones.hpp"
 #include "prime_count.hpp"
 #include "progress_meter.hpp"
 #include "segmented_sieve.hpp"
@@ -10,7 +11,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <span>
+#include <vector>
 
 namespace quorvex::detail {
 namespace {
@@ -39,6 +45,73 @@ std::optional<std::uint64_t> countThroughPi(std::uint64_t lower, std::uint64_t u
     const std::optional<std::uint64_t> belowLower =
         primePi(lower - 1, threads, stop, &meter, belowUnits);
     return belowLower ? std::optional(*atOrBelowUpper - *belowLower) : std::nullopt;
+}
+
+// The primes of words [from, to) of a segment sieved in bands: the AND of the bands' segments.
+QUORVEX_POPCOUNT_CLONES std::uint64_t countInAll(std::span<const std::uint8_t* const> segments,
+                                                 std::size_t from, std::size_t to) {
+    std::uint64_t count = 0;
+    for (std::size_t w = from; w < to; ++w) {
+        std::uint64_t bits = ~std::uint64_t{0};
+        for (const std::uint8_t* const segment : segments) {
+            std::uint64_t word;
+            std::memcpy(&word, segment + 8 * w, 8);
+            bits &= word;
+        }
+        count += static_cast<std::uint64_t>(std::popcount(bits));
+    }
+    return count;
+}
+
+// Sieves the pieces one at a time with all the threads, each crossing off one band of the
+// sieving primes into a segment of its own; after each segment every thread counts its slice
+// of the AND of all of them. Stops are taken together, between segments, so that no thread
+// waits for one that has left.
+void sieveInBands(std::uint64_t lower, std::uint64_t upper, const CountLayout& layout,
+                  const SievePlan& plan, WorkerPool& pool, ProgressMeter& meter,
+                  std::atomic<std::uint64_t>& total) {
+    const unsigned bands = layout.bands;
+    std::vector<const std::uint8_t*> segments(bands);
+    bool quit = false;
+    std::barrier met(static_cast<std::ptrdiff_t>(bands), [&]() noexcept { quit = pool.stopped(); });
+    std::atomic<unsigned> nextBand{0};
+    pool.run(bands, [&] {
+        const unsigned b = nextBand++;
+        const SievingBand band{b, bands};
+        BucketBlocks blocks; // the band's pieces in turn
+        std::uint64_t found = 0;
+        try {
+            for (std::uint64_t k = 0; k < layout.pieces && !quit; ++k) {
+                const std::uint64_t start = lower + k * layout.width;
+                SegmentedSieve sieve(
+                    start, upper - start < layout.width ? upper : start + layout.width - 1, plan,
+                    &blocks, band);
+                for (std::uint64_t from = start;;) {
+                    // Every band has the same segments, so all see the piece end together.
+                    const bool more = sieve.sieveNext();
+                    segments[b] = sieve.segmentBytes().data();
+                    met.arrive_and_wait();
+                    if (quit || !more) {
+                        break;
+                    }
+                    const std::size_t words = (sieve.segmentBytes().size() + 7) / 8;
+                    const std::uint64_t primes =
+                        countInAll(segments, words * b / bands, words * (b + 1) / bands);
+                    found += primes;
+                    meter.add(b == 0 ? static_cast<double>(sieve.segmentLast() - from) + 1 : 0,
+                              primes);
+                    from = sieve.segmentLast() + 1;
+                    met.arrive_and_wait(); // before the segments are overwritten
+                }
+            }
+        } catch (...) {
+            // The others must neither wait for this band nor read its segment.
+            pool.stop();
+            met.arrive_and_drop();
+            throw;
+        }
+        total += found;
+    });
 }
 
 } // namespace
@@ -90,8 +163,12 @@ std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper
         });
         plan.primes = &*table;
     }
-    ItemQueue queue(layout.pieces);
     std::atomic<std::uint64_t> total{0};
+    if (layout.bands > 1) {
+        sieveInBands(lower, upper, layout, plan, pool, meter, total);
+        return pool.stopped() ? std::nullopt : std::optional(total.load() + belowWheel);
+    }
+    ItemQueue queue(layout.pieces);
     pool.run(layout.threads, [&] {
         std::uint64_t found = 0;
         BucketBlocks blocks; // the thread's pieces in turn

@@ -41,11 +41,11 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper)
     : SegmentedSieve(lower, upper, SievePlan(lower, upper)) {}
 
 SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan,
-                               BucketBlocks* blocks)
+                               BucketBlocks* blocks, SievingBand band)
     : lower_(lower), upper_(upper), base_(lower - lower % 30),
       totalBytes_((upper - base_) / 30 + 1), sieveLimit_(plan.sieveLimit),
       testSurvivors_(sieveLimit_ < integerSquareRoot(upper)), streamed_(plan.streamed),
-      table_(plan.primes) {
+      table_(plan.primes), band_(band) {
     if (streamed_) {
         segmentBytes_ =
             std::min<std::uint64_t>(tuning::kStreamedSegmentBytes, (totalBytes_ + 7) / 8 * 8);
@@ -81,27 +81,29 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const S
 
 SegmentedSieve::~SegmentedSieve() = default;
 
-// The sieving primes from 2^16 to `limit`: from the plan's table where it has one, else made.
+// The band's sieving primes from 2^16 to `limit`: from the plan's table where it has one,
+// else made.
 std::unique_ptr<SievingPrimeSource> SegmentedSieve::madeSource(std::uint64_t limit) const {
     if (table_ != nullptr && table_->limit() >= limit) {
-        return std::make_unique<SievingPrimeSource>(*table_, limit);
+        return std::make_unique<SievingPrimeSource>(*table_, limit, band_);
     }
-    return std::make_unique<SievingPrimeSource>(tuning::kSmallPrimeBound, limit);
+    return std::make_unique<SievingPrimeSource>(tuning::kSmallPrimeBound, limit, band_);
 }
 
 // The sieving primes from the table are few: all of them are placed at the start.
 void SegmentedSieve::addTablePrimes() {
     const std::uint64_t first = segmentFirst();
     const auto firstAsDouble = static_cast<double>(first);
-    for (const SmallPrime& p : kSmallPrimes) {
-        if (p.prime > sieveLimit_ || std::uint64_t{p.prime} * p.prime > upper_) {
+    for (std::size_t i = 0; i < kSmallPrimes.size(); ++i) {
+        const std::uint32_t prime = kSmallPrimes[i].prime;
+        if (prime > sieveLimit_ || std::uint64_t{prime} * prime > upper_) {
             break; // as are all after it
         }
-        if (p.prime >= kFirstCrossingPrime) {
+        if (prime >= kFirstCrossingPrime && i % band_.count == band_.index) {
             const std::uint64_t cofactor =
-                wheelCofactor(cofactorAtOrAbove(first, firstAsDouble, p.prime), p.prime);
-            if (DoubleWord{p.prime} * cofactor <= upper_) {
-                fileSievingPrime(p.prime, cofactor);
+                wheelCofactor(cofactorAtOrAbove(first, firstAsDouble, prime), prime);
+            if (DoubleWord{prime} * cofactor <= upper_) {
+                fileSievingPrime(prime, cofactor);
             }
         }
     }
@@ -177,8 +179,12 @@ bool SegmentedSieve::sieveNext() {
 }
 
 void SegmentedSieve::fillFromPattern(std::size_t length) {
-    fillFromPresievePatterns(segment_.data(), length, base_ / 30 + segmentStart_);
     std::memset(segment_.data() + length, 0, segment_.size() - length);
+    if (band_.index != 0) {
+        std::memset(segment_.data(), 0xFF, length);
+        return;
+    }
+    fillFromPresievePatterns(segment_.data(), length, base_ / 30 + segmentStart_);
     restorePresievedPrimes(segment_.data(), length, base_, segmentStart_);
 }
 

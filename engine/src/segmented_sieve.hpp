@@ -29,13 +29,35 @@ namespace quorvex::detail {
 class SievingPrimeSource;
 class SievingPrimeTable;
 
+// The sieving primes one of several sieves of the same range crosses off, so that threads
+// share a piece's work: band `index` of `count` takes every count-th of the table's primes
+// and every count-th run of the primes above (runs of 2^16 numbers up to 2^22, of 2^22 above),
+// so each band has its share of small and large primes at every segment, and can make its
+// own primes run by run. Band 0 also starts its segments from the pre-sieve patterns; the
+// others start with every bit set, and the segments of all of them are ANDed.
+struct SievingBand {
+    unsigned index = 0;
+    unsigned count = 1;
+
+    // Run k starts at runStart(k): run 0 at 2^16.
+    static constexpr std::uint64_t runStart(std::uint64_t k) noexcept {
+        return k < kFineRuns ? (k + 1) << 16 : (k - kFineRuns + 1) << 22;
+    }
+    static constexpr std::uint64_t runOf(std::uint64_t prime) noexcept {
+        return prime < (std::uint64_t{1} << 22) ? (prime >> 16) - 1 : (prime >> 22) + kFineRuns - 1;
+    }
+    bool takesRun(std::uint64_t prime) const noexcept { return runOf(prime) % count == index; }
+
+    static constexpr std::uint64_t kFineRuns = 63; // of 2^16 numbers, from 2^16 to 2^22
+};
+
 class SegmentedSieve {
 public:
     SegmentedSieve(std::uint64_t lower, std::uint64_t upper);
     // Sieves a piece of the range the plan was made for, its buckets made of `blocks` if
     // given (a thread that sieves many pieces in turn keeps one), else of its own.
     SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const SievePlan& plan,
-                   BucketBlocks* blocks = nullptr);
+                   BucketBlocks* blocks = nullptr, SievingBand band = {});
     ~SegmentedSieve();
     SegmentedSieve(const SegmentedSieve&) = delete;
     SegmentedSieve& operator=(const SegmentedSieve&) = delete;
@@ -92,7 +114,8 @@ private:
     bool testSurvivors_;
     bool streamed_;
     const SievingPrimeTable* table_; // the plan's sieving primes above 2^16, if made once
-    unsigned segmentShift_ = 0;      // segments of 2^segmentShift_ bytes, unless streamed
+    SievingBand band_;
+    unsigned segmentShift_ = 0; // segments of 2^segmentShift_ bytes, unless streamed
     std::size_t segmentBytes_;
     std::uint64_t mediumLimit_;      // sieving primes above it go to the buckets
     std::uint64_t segmentStart_ = 0; // global byte of the current segment

@@ -1,5 +1,6 @@
 #include "sieve_plan.hpp"
 
+#include "presieve.hpp"
 #include "probable_prime.hpp"
 #include "tuning.hpp"
 
@@ -175,7 +176,7 @@ CountLayout cutInPieces(std::uint64_t lower, std::uint64_t upper, double bucketB
         {widest,
          plan.pieceWidth(tuning::kCountPieceSegments * plan.segmentNumbers(), ~std::uint64_t{0}),
          upper - lower + 1});
-    return {plan, width, (upper - lower) / width + 1, 1, false, 0};
+    return {plan, width, (upper - lower) / width + 1, 1, false, 0, 1};
 }
 
 // The bytes of a table of the sieving primes up to `limit`, or 0 when a sieve up to it has
@@ -186,13 +187,31 @@ double tableBytes(const SievePlan& plan) {
                : 0;
 }
 
+// The multiples coprime to 30 of the sieving primes in [from, to] that a number has, by
+// Mertens' theorem.
+double hitsPerNumber(double from, double to) {
+    return 8.0 / 30 * std::max(0.0, std::log(std::log(to) / std::log(from)));
+}
+
+// The primes up to this walk every segment; above it, they wait in buckets.
+double walkingLimit() {
+    return tuning::kBucketPrimeFactor *
+           static_cast<double>(std::size_t{1} << tuning::kSegmentShift);
+}
+
+// What crossing off the multiples of the sieving primes in [from, to] costs a number.
+double crossNanosPerNumber(double from, double to) {
+    const double walking = std::min(to, walkingLimit());
+    return hitsPerNumber(from, std::max(from, walking)) * tuning::kWalkCrossNanos +
+           hitsPerNumber(std::max(from, walking), std::max(to, walking)) *
+               tuning::kBucketCrossNanos;
+}
+
 // The sieving cost of a number of [lower, upper] beyond that of placing the sieving primes,
-// in nanoseconds: its crossings (by Mertens' theorem, about ln ln of the root) and a share
-// of its segment.
+// in nanoseconds: a share of its segment and its crossings.
 double sieveNanosPerNumber(std::uint64_t upper) {
     const double root = std::max(static_cast<double>(integerSquareRoot(upper)), 200.0);
-    return tuning::kSegmentNanosPerNumber +
-           8.0 / 30 * std::log(std::log(root) / std::log(160.0)) * tuning::kCrossNanosPerHit;
+    return tuning::kSegmentNanosPerNumber + crossNanosPerNumber(kFirstCrossingPrime, root);
 }
 
 // What a layout's pieces cost to start: the making of their sieving primes (unless shared),
@@ -237,6 +256,33 @@ CountLayout layoutWithin(std::uint64_t lower, std::uint64_t upper, unsigned thre
     return layout;
 }
 
+// The one-thread layout on up to `threads` threads in bands, as many as the first band's
+// share of the segments' own work allows; none for a sieve that keeps no sieving primes. The
+// bands read the one thread's table, or make their own runs of the sieving primes.
+CountLayout inBands(const CountLayout& one, std::uint64_t upper, unsigned threads) {
+    CountLayout banded = one;
+    if (threads < 2 || one.plan.streamed || one.plan.sieveLimit < integerSquareRoot(upper)) {
+        return banded;
+    }
+    banded.bands = static_cast<unsigned>(
+        std::clamp(sieveNanosPerNumber(upper) / tuning::kSegmentNanosPerNumber, 1.0,
+                   static_cast<double>(threads)));
+    banded.threads = banded.bands;
+    return banded;
+}
+
+// The wall-clock time of a layout, in nanoseconds: bands share each piece's work evenly (a
+// tenth more for their meeting after each segment), threads on pieces of their own take as
+// many rounds as the pieces need.
+double wallTime(const CountLayout& layout, std::uint64_t upper) {
+    if (layout.bands == 1) {
+        return wallNanos(layout, upper);
+    }
+    CountLayout alone = layout;
+    alone.threads = 1;
+    return 1.1 * wallNanos(alone, upper) / layout.bands;
+}
+
 } // namespace
 
 CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads) {
@@ -247,8 +293,13 @@ CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads)
         one = layoutWithin(lower, upper, 1, tuning::kMaxBucketBytes, true);
         oneBytes = tableBytes(one.plan) + keptBucketBytes(one.width, upper);
     }
-    // More threads within the same memory, as many as pay for themselves.
+    // More threads within the same memory, as many as pay for themselves: each on pieces of
+    // its own, or all on one piece at a time, each with a band of the sieving primes.
     CountLayout best = one;
+    if (CountLayout banded = inBands(one, upper, threads);
+        wallTime(banded, upper) < wallTime(best, upper)) {
+        best = std::move(banded);
+    }
     for (unsigned t = 2; t <= threads; ++t) {
         for (const bool shares : {false, true}) {
             const CountLayout layout = layoutWithin(lower, upper, t, oneBytes, shares);
@@ -256,7 +307,7 @@ CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads)
             // estimate does not weigh: only the one thread's way is taken.
             const bool sameWay = layout.plan.sieveLimit == one.plan.sieveLimit &&
                                  layout.plan.streamed == one.plan.streamed;
-            if (sameWay && wallNanos(layout, upper) < wallNanos(best, upper)) {
+            if (sameWay && wallTime(layout, upper) < wallTime(best, upper)) {
                 best = layout;
             }
         }

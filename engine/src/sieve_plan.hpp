@@ -63,6 +63,10 @@ struct CountLayout {
     unsigned threads;     // worth running: more would cost more than they save
     bool sharesPrimes;    // the sieving primes above 2^16 are made once, into a table
     double tableNumbers;  // the numbers the table's making costs as much as sieving
+    // Above 1, the threads take the pieces one at a time all together, each crossing off one
+    // band of the sieving primes (SievingBand) from the table: then memory is one thread's
+    // whatever the width.
+    unsigned bands;
 };
 // For up to `threads` threads (at least one), lower >= 7.
 CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads);

@@ -89,18 +89,23 @@ inline constexpr double kBucketNanosPerHit = 2;
 inline constexpr double kScreenNanosPerPrime = 1;
 inline constexpr double kStreamedNanosPerHit = 15;
 inline constexpr double kBucketEntryBytes = 8;
-inline constexpr double kMaxBucketBytes = 512.0 * 1024 * 1024;
+// (640 MiB: a count of 1.3 * 10^9 numbers at the top fits one piece, 3 * 10^9 at 10^19 three
+// pieces with their table, a tenth faster than 512 MiB and within primesieve's memory.)
+inline constexpr double kMaxBucketBytes = 640.0 * 1024 * 1024;
 // On several threads the buckets of a count share what one thread's would take, each
 // thread at least this many bytes (a few segments' worth), so low down pieces stay wide.
 inline constexpr double kMinThreadBucketBytes = 8.0 * 1024 * 1024;
 inline constexpr double kPrimeTestNanos = 700;
-// A sieved count's pieces on several threads: a number costs kSegmentNanosPerNumber and
-// kCrossNanosPerHit for each of its multiples crossed off, and each piece starts by reading
-// every sieving prime and placing those with a multiple in it, kStartNanosPerPrime each
-// (measured: 0.4 ns a number at 10^16, 0.5 at 2^64; 3 ns a prime). That tells how many
-// threads and pieces pay for the start of each piece.
+// A sieved count's pieces on several threads: a number costs kSegmentNanosPerNumber and,
+// for each of its multiples crossed off, kWalkCrossNanos by a prime that walks every segment
+// or kBucketCrossNanos by one from the buckets; each piece starts by reading every sieving
+// prime and placing those with a multiple in it, kStartNanosPerPrime each (and
+// kPlaceNanosPerPrime more for those below the width). Measured on 10^9 at 10^16 and
+// 1.3 * 10^9 at 2^64, band by band. That tells how many threads and pieces pay for the start
+// of each piece, and where the bands of the sieving primes split their work evenly.
 inline constexpr double kSegmentNanosPerNumber = 0.05;
-inline constexpr double kCrossNanosPerHit = 1;
+inline constexpr double kWalkCrossNanos = 0.5;
+inline constexpr double kBucketCrossNanos = 3.5;
 inline constexpr double kStartNanosPerPrime = 3;
 inline constexpr double kCompositeTestNanos = 130;
 
@@ -113,15 +118,21 @@ inline constexpr double kCombinatorialWidthFactor = 8.0;
 // The leaves' bounds y = alphaY * x^(1/3) and z = alphaZ * y: a larger y moves work from
 // P2's sieve up to x / y to the easy leaves, a larger z from the hard leaves' sieve up to
 // x / z to the ordinary and easy leaves. alphaY is kLeafAlphaLow up to 10^kLeafAlphaFrom,
-// then grows by kLeafAlphaPerDecade for each power of ten up to kLeafAlphaHigh.
+// then grows with d powers of ten above as kLeafAlphaLinear d + kLeafAlphaSquare d^2, up to
+// kLeafAlphaHigh. Measured one term at a time, best of the grid of alphaY and alphaZ from 2
+// to 6 (within 2 % of it): 4 and 3 to 4 at 10^13, 4 to 5.5 and 3 to 4 at 10^15, 5.5 and 4 at
+// 10^16, 7 and 3 at 10^17, 8.5 to 10 and 3.5 at 10^18; a z twice y was 4 to 10 % slower.
 inline constexpr double kLeafAlphaLow = 4.0;
-inline constexpr double kLeafAlphaFrom = 12.0;
-inline constexpr double kLeafAlphaPerDecade = 1.5;
-inline constexpr double kLeafAlphaHigh = 20.0;
-inline constexpr double kLeafAlphaZ = 2.0;
+inline constexpr double kLeafAlphaFrom = 13.0;
+inline constexpr double kLeafAlphaLinear = 0.2;
+inline constexpr double kLeafAlphaSquare = 0.15;
+inline constexpr double kLeafAlphaHigh = 16.0;
+inline constexpr double kLeafAlphaZ = 3.5;
 // The segment of the odd numbers that phi is counted in: sqrt(x / z) bits within these.
 inline constexpr std::size_t kPhiSegmentBitsMin = std::size_t{1} << 16;
 inline constexpr std::size_t kPhiSegmentBitsMax = std::size_t{1} << 19;
+// The hard leaves' segments are taken in runs, the k-th 1 + k / kHardLeafRunGrowth long.
+inline constexpr std::uint64_t kHardLeafRunGrowth = 8;
 // P2's quotients are cut into at least kP2MinPieces pieces, where each still spans
 // kP2MinPieceWidth numbers, so that threads share even a small count.
 inline constexpr std::uint64_t kP2MinPieces = 16;
@@ -130,11 +141,11 @@ inline constexpr std::uint64_t kP2MinPieceWidth = std::uint64_t{1} << 16;
 // those whose values lie above the pi table in windows of this many numbers (a multiple of
 // 240), each sieved by the thread that takes it.
 inline constexpr std::uint64_t kEasyLeafBatch = 16;
-inline constexpr std::uint64_t kEasyLeafWindow = std::uint64_t{240} << 15;
+inline constexpr std::uint64_t kEasyLeafWindow = std::uint64_t{240} << 14;
 // The ordinary leaves of the primes above sqrt(z), one each, in batches of this many.
 inline constexpr std::uint64_t kOrdinaryLeafBatch = 4096;
 // Primes walked from the top down are sieved in chunks of this many numbers.
-inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 22;
+inline constexpr std::uint64_t kDescendingChunk = std::uint64_t{1} << 19;
 
 // A list refused for its length names its exact count when its end is at most this (the
 // count then takes well under a second), else a proven upper bound.

@@ -17,16 +17,42 @@ void MFMailComposeViewController::setMessageBodyIsHTML(std::string body, bool is
 }
 
 void MFMailComposeViewController::send() {
-    if (platformServices().mail->sendMail(MailMessage{to_, subject_, body_})) {
-        finish(MFMailComposeResultSent, std::nullopt);
-    } else {
-        finish(MFMailComposeResultFailed,
-               NSError{"MFMailComposeErrorDomain", 1, "The mail program could not be started."});
+    if (sending_) {
+        return;
     }
+    setSending(true);
+    const std::weak_ptr<MFMailComposeViewController> weakSelf =
+        sharedAs<MFMailComposeViewController>();
+    platformServices().mail->sendMail(
+        MailMessage{to_, subject_, body_}, [weakSelf](MailSending sending) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            self->setSending(false);
+            if (sending) {
+                self->finish(MFMailComposeResultSent, std::nullopt);
+            } else {
+                self->finish(MFMailComposeResultFailed,
+                             NSError{"MFMailComposeErrorDomain", 1,
+                                     "The mail program could not be started."});
+            }
+        });
 }
 
 void MFMailComposeViewController::cancel() {
-    finish(MFMailComposeResultCancelled, std::nullopt);
+    if (!sending_) {
+        finish(MFMailComposeResultCancelled, std::nullopt);
+    }
+}
+
+void MFMailComposeViewController::setSending(bool sending) {
+    sending_ = sending;
+    for (const auto& button : {sendButton_.lock(), cancelButton_.lock()}) {
+        if (button) {
+            button->setEnabled(!sending);
+        }
+    }
 }
 
 void MFMailComposeViewController::finish(MFMailComposeResult result,
@@ -51,11 +77,16 @@ void MFMailComposeViewController::loadView() {
     view->addSubview(makeSheetLabel(body_, body));
     auto row = makeButtonRow();
     const auto self = sharedAs<MFMailComposeViewController>();
-    row->addSubview(makeSheetButton<MFMailComposeViewController>(
-        "Send", self, [](MFMailComposeViewController& composer) { composer.send(); }));
-    row->addSubview(makeSheetButton<MFMailComposeViewController>(
-        "Cancel", self, [](MFMailComposeViewController& composer) { composer.cancel(); }));
+    const auto sendButton = makeSheetButton<MFMailComposeViewController>(
+        "Send", self, [](MFMailComposeViewController& composer) { composer.send(); });
+    const auto cancelButton = makeSheetButton<MFMailComposeViewController>(
+        "Cancel", self, [](MFMailComposeViewController& composer) { composer.cancel(); });
+    sendButton_ = sendButton;
+    cancelButton_ = cancelButton;
+    row->addSubview(sendButton);
+    row->addSubview(cancelButton);
     view->addSubview(row);
+    setSending(sending_);
     setView(view);
 }
 

@@ -31,7 +31,9 @@ public:
 class NoMail : public MailService {
 public:
     bool canSendMail() const override { return false; }
-    MailSending sendMail(const MailMessage&) override { return {MailSending::noMailProgram}; }
+    void sendMail(const MailMessage&, std::function<void(MailSending)> ended) override {
+        ended({MailSending::noMailProgram});
+    }
 };
 
 class NoFileSaving : public FileSavingService {

@@ -105,7 +105,7 @@ bool UIActivityViewController::performActivity(const UIActivityType& type) {
     const bool isOffered =
         std::any_of(offered.begin(), offered.end(),
                     [&](const Activity& activity) { return activity.type == type; });
-    if (!isOffered || stage_ != Stage::choosingActivity) {
+    if (!isOffered || stage_ != Stage::choosingActivity || mailing_) {
         return false;
     }
     if (type == UIActivityTypeCopyToPasteboard) {
@@ -132,6 +132,7 @@ bool UIActivityViewController::performActivityWithTitle(const std::string& title
 void UIActivityViewController::cancel() {
     switch (stage_) {
     case Stage::choosingActivity:
+        mailing_ = false;
         finish(std::nullopt, false, std::nullopt);
         break;
     case Stage::namingFile:
@@ -185,8 +186,18 @@ void UIActivityViewController::sendMail() {
                   "The text is too long to mail. Save it to a file instead.");
         return;
     }
-    const MailSending sending =
-        platformServices().mail->sendMail(MailMessage{{}, std::string(), sharedText()});
+    mailing_ = true;
+    const std::weak_ptr<UIActivityViewController> weakSelf = sharedAs<UIActivityViewController>();
+    platformServices().mail->sendMail(
+        MailMessage{{}, std::string(), sharedText()}, [weakSelf](MailSending sending) {
+            if (const auto self = weakSelf.lock(); self && self->mailing_) {
+                self->mailing_ = false;
+                self->mailEnded(sending);
+            }
+        });
+}
+
+void UIActivityViewController::mailEnded(MailSending sending) {
     switch (sending.outcome) {
     case MailSending::sent:
         finish(UIActivityTypeMail, true, std::nullopt);

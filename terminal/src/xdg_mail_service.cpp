@@ -27,6 +27,10 @@ bool XdgMailService::canSendMail() const {
     return tool().has_value();
 }
 
+void XdgMailService::sendMail(const MailMessage& message, std::function<void(MailSending)> ended) {
+    ended(sendMail(message));
+}
+
 MailSending XdgMailService::sendMail(const MailMessage& message) {
     const std::optional<std::string> path = tool();
     if (!path) {

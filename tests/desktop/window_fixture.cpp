@@ -46,6 +46,53 @@ bool isControl(GtkWidget* widget) {
            (GTK_IS_LABEL(widget) && gtk_label_get_text(GTK_LABEL(widget))[0] != '\0');
 }
 
+// The window drawn with the popovers open over it (menus), each where it shows: its surface
+// sits at its popup position in the window's surface, the widget within its surface's margin.
+// Nothing until the window and each popover have a frame to give (they are drawn after the
+// layout of their latest change).
+GskRenderNode* windowWithPopovers(GtkWidget* root, WindowSize size) {
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    bool drawn = true;
+    const auto draw = [&](GtkWidget* widget, int width, int height) {
+        GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+        GtkSnapshot* own = gtk_snapshot_new();
+        gdk_paintable_snapshot(paintable, own, width, height);
+        g_object_unref(paintable);
+        GskRenderNode* node = gtk_snapshot_free_to_node(own);
+        drawn = drawn && node != nullptr;
+        if (node != nullptr) {
+            gtk_snapshot_append_node(snapshot, node);
+            gsk_render_node_unref(node);
+        }
+    };
+    draw(root, size.width, size.height);
+    double rootX = 0;
+    double rootY = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(root), &rootX, &rootY);
+    walk(root, [&](GtkWidget* widget) {
+        if (GTK_IS_POPOVER(widget) && gtk_widget_get_mapped(widget)) {
+            double marginX = 0;
+            double marginY = 0;
+            gtk_native_get_surface_transform(GTK_NATIVE(widget), &marginX, &marginY);
+            GdkPopup* popup = GDK_POPUP(gtk_native_get_surface(GTK_NATIVE(widget)));
+            const graphene_point_t at = GRAPHENE_POINT_INIT(
+                static_cast<float>(gdk_popup_get_position_x(popup) + marginX - rootX),
+                static_cast<float>(gdk_popup_get_position_y(popup) + marginY - rootY));
+            gtk_snapshot_save(snapshot);
+            gtk_snapshot_translate(snapshot, &at);
+            draw(widget, gtk_widget_get_width(widget), gtk_widget_get_height(widget));
+            gtk_snapshot_restore(snapshot);
+        }
+        return true;
+    });
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    if (!drawn && node != nullptr) {
+        gsk_render_node_unref(node);
+        return nullptr;
+    }
+    return node;
+}
+
 } // namespace
 
 void WindowTest::SetUp() {
@@ -349,16 +396,8 @@ void WindowTest::capture(const std::string& name) {
     for (const WindowSize size : {kPhone, kDesktop}) {
         resize(size);
         GtkWidget* root = GTK_WIDGET(window->window());
-        GdkPaintable* paintable = gtk_widget_paintable_new(root);
         GskRenderNode* node = nullptr;
-        // The window is drawn after the layout of its latest change; until then it has no
-        // frame to give.
-        spinUntil([&] {
-            GtkSnapshot* snapshot = gtk_snapshot_new();
-            gdk_paintable_snapshot(paintable, snapshot, size.width, size.height);
-            node = gtk_snapshot_free_to_node(snapshot);
-            return node != nullptr;
-        });
+        spinUntil([&] { return (node = windowWithPopovers(root, size)) != nullptr; });
         ASSERT_NE(node, nullptr) << name;
         GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(root));
         graphene_rect_t area;
@@ -371,7 +410,6 @@ void WindowTest::capture(const std::string& name) {
         EXPECT_TRUE(gdk_texture_save_to_png(texture, file.c_str())) << file;
         g_object_unref(texture);
         gsk_render_node_unref(node);
-        g_object_unref(paintable);
         const auto faults = layoutFaults();
         EXPECT_TRUE(faults.empty()) << name << " at " << size.width << "x" << size.height << ":\n"
                                     << ::testing::PrintToString(faults);

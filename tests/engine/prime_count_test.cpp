@@ -80,7 +80,7 @@ TEST(PrimePi, DifferencesMatchTheSieveOfTheGap) {
         {1'000'003ULL * 1'000'003 - 5, 1'000'003ULL * 1'000'003 + 5}, // a prime's square
         {(Number{1} << 36) - 3'000'000, (Number{1} << 36) + 3'000'000},
         {123'456'789'012ULL, 123'466'789'012ULL},
-        {1'000'000'000'000ULL - 5'000, 1'000'000'000'000ULL + 5'000}, // where alpha grows
+        {10'000'000'000'000ULL - 5'000, 10'000'000'000'000ULL + 5'000}, // where alpha grows
         {100'000'000'000'000ULL - 5'000, 100'000'000'000'000ULL + 5'000}};
     for (const auto& [a, b] : gaps) {
         EXPECT_EQ(primePi(b) - primePi(a), sievePrimeCount(a + 1, b)) << a << ".." << b;
@@ -280,7 +280,8 @@ TEST(CountTerms, EachTermMatchesItsPlainForm) {
                  {300'000'000, 2'000, 2'000},
                  {300'000'000, 700, 1'500},
                  {1'000'000'000, 4'000, 8'000},
-                 {1'000'000'000, 1'001, 1'001}};
+                 {1'000'000'000, 1'001, 1'001},
+                 {2'000'000'000, 1'300, 1'300}}; // the hard leaves' sieve in runs
     std::vector<CountBounds> all;
     for (const auto& [x, y, z] : cases) {
         all.emplace_back(x, y, z);
@@ -294,7 +295,7 @@ TEST(CountTerms, EachTermMatchesItsPlainForm) {
     }
     for (const CountBounds& bounds : all) {
         const Number x = bounds.x;
-        const LeafTables tables(bounds);
+        const LeafTables tables(bounds, 1 + bounds.x % 3);
         const PlainTerms plain(bounds);
         const std::string where = std::to_string(x) + " with y " + std::to_string(bounds.y) +
                                   ", z " + std::to_string(bounds.z);
@@ -308,42 +309,43 @@ TEST(CountTerms, EachTermMatchesItsPlainForm) {
         for (const std::uint64_t window :
              {std::uint64_t{240}, std::uint64_t{240 * 7}, tuning::kEasyLeafWindow}) {
             detail::EasyLeaves easy(bounds, tables, window);
+            detail::PrimeChunks chunks;
+            detail::EasyLeaves::Scratch scratch{{}, chunks};
             for (std::uint64_t k = 0; k < easy.itemCount(); ++k) {
-                easy.sumItem(k);
+                easy.sumItem(k, scratch);
             }
             EXPECT_EQ(easy.sum(), plain.easy()) << where << ", windows of " << window;
         }
 
         detail::SpecialLeaves hard(bounds, tables);
         detail::SpecialLeaves::Scratch scratch(hard);
-        for (std::uint64_t k = 0; k < hard.segmentCount(); ++k) {
-            hard.sieveSegment(hard.segmentCount() - 1 - k, scratch); // folded out of order
+        for (std::uint64_t k = 0; k < hard.runCount(); ++k) {
+            hard.sieveRun(hard.runCount() - 1 - k, scratch); // folded out of order
         }
         EXPECT_EQ(hard.sum(), plain.hard()) << where;
     }
 }
 
 // The factor table gives mu, the least prime factor and the bound on the largest for every
-// number up to z coprime to 2310, and walks the wheel both ways.
+// number up to z coprime to 2310, and walks the wheel both ways; a table made in chunks on
+// several threads (from 2^23 up), across the chunks' ends (2310 * 1024 numbers each) too.
 TEST(FactorTable, AgreesWithFactoringEveryNumber) {
-    constexpr std::uint64_t kY = 1'000;
-    constexpr std::uint64_t kZ = 30'000;
-    const detail::FactorTable table(kY, kZ);
-    for (std::uint64_t m = 1; m <= kZ; ++m) {
+    const auto check = [](const detail::FactorTable& table, std::uint64_t y, std::uint64_t m) {
         const std::uint64_t index = detail::FactorTable::indexAbove(m);
         if (std::gcd(m, std::uint64_t{2310}) != 1) {
-            continue;
+            return;
         }
         ASSERT_EQ(detail::FactorTable::number(index - 1), m);
         std::vector<std::uint64_t> factors;
         for (std::uint64_t n = m, d = 13; n > 1;) {
-            for (; n % d != 0; ++d) {
+            for (; n % d != 0 && d * d <= n; ++d) {
             }
+            d = n % d == 0 ? d : n;
             factors.push_back(d);
             n /= d;
         }
         const bool squarefree = std::adjacent_find(factors.begin(), factors.end()) == factors.end();
-        const bool fits = m > 1 && squarefree && factors.back() <= kY;
+        const bool fits = m > 1 && squarefree && factors.back() <= y;
         const std::uint32_t entry = table.entry(index - 1);
         if (!fits) {
             EXPECT_EQ(entry, 0U) << m;
@@ -352,25 +354,63 @@ TEST(FactorTable, AgreesWithFactoringEveryNumber) {
         } else {
             EXPECT_EQ(entry, factors[0] - (factors.size() % 2 == 0 ? 1 : 0)) << m;
         }
+    };
+    const detail::FactorTable small(1'000, 30'000, detail::PiTable(0, 30'000));
+    for (std::uint64_t m = 1; m <= 30'000; ++m) {
+        check(small, 1'000, m);
+    }
+    constexpr std::uint64_t kChunk = 2310 * 1024;
+    const CountBounds bounds(1'000'000'000'000'000ULL, 2'000'000, 4 * kChunk + 1000);
+    ASSERT_EQ(bounds.z, 4 * kChunk + 1000);
+    const LeafTables tables(bounds, 3);
+    for (const std::uint64_t end : {kChunk, 2 * kChunk, 4 * kChunk}) {
+        for (std::uint64_t m = end - 2'000; m <= std::min(end + 2'000, bounds.z); ++m) {
+            check(tables.factors, bounds.y, m);
+        }
+    }
+    std::mt19937_64 random(4);
+    for (int i = 0; i < 20'000; ++i) {
+        check(tables.factors, bounds.y, 1 + random() % bounds.z);
     }
 }
 
 // pi tables from 0 and from a later span, across the chunks the primes are sieved in
-// (2^21 numbers from the first prime above 5).
+// (983040 numbers, 32 KiB of the wheel of 30), and the primes of ranges a chunk at a time.
 TEST(PiTable, CountsThePrimesFromItsFirstNumber) {
     const detail::PiTable whole(0, 5'000'000);
     const detail::PiTable part(240 * 9'000, 240 * 9'000 + 4'300'000);
     EXPECT_EQ(whole.total(), 348'513U);
     for (const Number n :
          {Number{0}, Number{1}, Number{2}, Number{5}, Number{6}, Number{239}, Number{240},
-          Number{241}, Number{2'097'158}, Number{2'097'159}, Number{5'000'000}}) {
+          Number{241}, Number{983'039}, Number{983'040}, Number{5'000'000}}) {
         EXPECT_EQ(whole[n], n < 2 ? 0 : sievePrimeCount(2, n)) << n;
     }
-    for (const Number n : {Number{240 * 9'000}, Number{240 * 9'000 + 1}, Number{4'257'151},
-                           Number{4'257'152}, Number{240 * 9'000 + 4'300'000}}) {
+    for (const Number n : {Number{240 * 9'000}, Number{240 * 9'000 + 1}, Number{3'143'039},
+                           Number{3'143'040}, Number{240 * 9'000 + 4'300'000}}) {
         EXPECT_EQ(part[n], sievePrimeCount(240 * 9'000, n)) << n;
     }
     EXPECT_EQ(part.total(), sievePrimeCount(240 * 9'000, 240 * 9'000 + 4'300'000));
+    // The top of the range the chunks sieve.
+    const Number top = std::uint64_t{1} << 32;
+    const Number highFirst = (top - 1'200'000) / 240 * 240;
+    const detail::PiTable high(highFirst, top - 1);
+    EXPECT_EQ(high.total(), sievePrimeCount(highFirst, top - 1));
+
+    detail::PrimeChunks chunks;
+    for (const auto& [lower, upper] : {std::pair<Number, Number>{0, 1},
+                                       {2, 2},
+                                       {5, 7},
+                                       {0, 3'000'000},
+                                       {983'000, 983'100},
+                                       {top - 3'000'000, top - 1}}) {
+        std::vector<std::uint32_t> primes;
+        chunks.visit(lower, upper, [&](std::span<const std::uint32_t> chunk) {
+            primes.insert(primes.end(), chunk.begin(), chunk.end());
+        });
+        EXPECT_TRUE(std::is_sorted(primes.begin(), primes.end()));
+        EXPECT_EQ(primes.size(), lower > upper ? 0 : sievePrimeCount(lower, upper)) << lower;
+        EXPECT_TRUE(primes.empty() || (primes.front() >= lower && primes.back() <= upper));
+    }
 }
 
 // The bounds at the top: y and z below sqrt(x), xStar at the fourth root, every limit of the

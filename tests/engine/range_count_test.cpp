@@ -108,6 +108,28 @@ TEST(RangeCount, ProgressThroughPiRisesWithEveryItem) {
     }
 }
 
+// Threads that share each piece, each crossing off its band of the sieving primes, count
+// what one thread counts, at heights where the bands cut the walking primes, the buckets and
+// the table's runs; and a stop reaches them all between segments, so none waits for another.
+TEST(RangeCount, BandsOfSievingPrimesCountWhatOneThreadCounts) {
+    for (const Number lower : {Number{1} << 50, Number{1} << 57}) {
+        const Number upper = lower + 300'000'000;
+        for (const unsigned threads : {2U, 4U}) {
+            if (usefulThreads(threads) < threads) {
+                continue; // as many bands as processors, or none
+            }
+            ASSERT_EQ(layCount(lower, upper, threads).bands, threads) << lower;
+            EXPECT_EQ(sieveCount(lower, upper, threads), sieveCount(lower, upper, 1))
+                << lower << " on " << threads;
+        }
+    }
+    Reports reports;
+    reports.stopAfter = 1;
+    const Number lower = Number{1} << 57;
+    EXPECT_EQ(sieveCount(lower, lower + 3'000'000'000ULL, 4, reports.stopper.get_token(), &reports),
+              std::nullopt);
+}
+
 // The threads asked for beyond the processors change neither the count nor the memory.
 TEST(RangeCount, ManyThreadsGiveTheSameCount) {
     const Number lower = 1'000'000'000'000'000ULL;
@@ -150,6 +172,9 @@ std::uint64_t peakResidentBytesOf(const Work& work) {
 // fullest then): it holds no more resident memory than on one thread, beyond a segment
 // or so per thread, on any number of processors.
 TEST(RangeCount, MemoryDoesNotGrowWithTheThreads) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's own memory grows with the threads";
+#endif
     const Number upper = Number{1} << 58;
     const Number lower = upper - 3'000'000'000'000ULL;
     ASSERT_FALSE(countsThroughPi(lower, upper));

@@ -78,20 +78,37 @@ SievePlan planFor(const Way& way, std::uint64_t upper) {
     return plan;
 }
 
-// The table holds exactly the primes from 2^16 to its limit, the first and last among them.
+// The table holds exactly the primes from 2^16 to its limit, the first and last among them,
+// and the bands of threads that share a piece take every one of them once.
 TEST(SegmentedSieve, ATableHoldsThePrimesUpToItsLimit) {
-    for (const std::uint64_t limit : {std::uint64_t{70'001}, std::uint64_t{1'000'003}}) {
+    // The last limit reaches into the first run of 2^22 numbers.
+    for (const std::uint64_t limit : {std::uint64_t{70'001}, std::uint64_t{4'500'007}}) {
         SievingPrimeTable table(limit);
         for (std::uint64_t k = 0; k < table.chunks(); ++k) {
             table.makeChunk(k);
         }
         for (const std::uint64_t upTo : {limit, limit - 1, std::uint64_t{65'537}}) {
-            SievingPrimeSource source(table, upTo);
-            List read;
-            for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
-                read.insert(read.end(), batch.begin(), batch.end());
+            const List expected = listByTest(tuning::kSmallPrimeBound, upTo);
+            for (const unsigned bands : {1U, 3U}) {
+                for (const bool made : {false, true}) {
+                    List read;
+                    for (unsigned b = 0; b < bands; ++b) {
+                        const SievingBand band{b, bands};
+                        SievingPrimeSource source =
+                            made ? SievingPrimeSource(tuning::kSmallPrimeBound, upTo, band)
+                                 : SievingPrimeSource(table, upTo, band);
+                        for (auto batch = source.next(); !batch.empty(); batch = source.next()) {
+                            for (const std::uint32_t prime : batch) {
+                                EXPECT_TRUE(band.takesRun(prime)) << prime;
+                            }
+                            read.insert(read.end(), batch.begin(), batch.end());
+                        }
+                    }
+                    std::sort(read.begin(), read.end());
+                    EXPECT_EQ(read, expected)
+                        << limit << " " << upTo << " " << bands << (made ? " made" : " read");
+                }
             }
-            EXPECT_EQ(read, listByTest(tuning::kSmallPrimeBound, upTo)) << limit << " " << upTo;
         }
     }
 }

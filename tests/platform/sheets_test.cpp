@@ -216,6 +216,39 @@ TEST_F(ShareSheet, CancelCompletesWithoutErrorAndMailIsOfferedOnlyWhenItCanBeSen
               "The number 97 is prime\n\nhttps://example.org");
 }
 
+// A mail service answering on a later turn: the sheet takes nothing else meanwhile, the
+// answer then acts as an answer at once does; a sheet closed meanwhile ignores it.
+TEST_F(ShareSheet, AMailAnsweredLaterHoldsTheSheetUntilItsAnswer) {
+    auto& mail = *harness.services().mail;
+    mail.answeringLater = true;
+    mail.noMailProgram = true;
+    const auto sheet = presentSheet();
+    ASSERT_TRUE(harness.chooseShareActivity("Mail"));
+    EXPECT_TRUE(sheet->isMailing());
+    EXPECT_FALSE(sheet->performActivity(UIActivityTypeCopyToPasteboard));
+    EXPECT_FALSE(harness.pasteboardString());
+    EXPECT_EQ(mail.answerHeld(), 1u);
+    EXPECT_FALSE(sheet->isMailing());
+    EXPECT_EQ(sheet->notice(),
+              "No mail program found. Copy the text, or save it to a file, instead.");
+    EXPECT_TRUE(outcomes.empty());
+
+    sheet->cancel();
+    ASSERT_TRUE(harness.settle());
+    outcomes.clear();
+
+    mail.noMailProgram = false;
+    const auto second = presentSheet();
+    ASSERT_TRUE(second->performActivity(UIActivityTypeMail));
+    second->cancel();
+    ASSERT_TRUE(harness.settle());
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].type) << "a cancel";
+    EXPECT_EQ(mail.answerHeld(), 1u);
+    ASSERT_TRUE(harness.settle());
+    EXPECT_EQ(outcomes.size(), 1u) << "the answer after Cancel comes to nothing";
+}
+
 TEST(Alert, ChoosingAnActionDismissesThenRunsItsHandler) {
     ToolkitHarness harness;
     auto screen = std::make_shared<UIViewController>();
@@ -284,6 +317,37 @@ TEST(MailComposer, SendingHandsTheMessageToTheMailService) {
     EXPECT_TRUE(delegate->errors.back());
     harness.services().mail->canSend = false;
     EXPECT_FALSE(MFMailComposeViewController::canSendMail());
+}
+
+// While the mail service has not answered, the message is on its way: Send and Cancel are
+// disabled and do nothing; the answer then reaches the delegate.
+TEST(MailComposer, WaitsForALaterAnswerWithItsButtonsDisabled) {
+    ToolkitHarness harness;
+    auto screen = std::make_shared<UIViewController>();
+    harness.show(screen);
+    auto delegate = std::make_shared<MailDelegate>();
+    auto composer = std::make_shared<MFMailComposeViewController>();
+    composer->setMailComposeDelegate(delegate);
+    screen->presentViewControllerAnimatedCompletion(composer, true, nullptr);
+    ASSERT_TRUE(harness.settle());
+    auto& mail = *harness.services().mail;
+    mail.answeringLater = true;
+    mail.failing = true;
+    const auto send = findButtonTitled(composer->view(), "Send");
+    const auto cancel = findButtonTitled(composer->view(), "Cancel");
+    ASSERT_TRUE(send && cancel);
+
+    send->performPrimaryAction();
+    EXPECT_TRUE(composer->isSending());
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    composer->send();
+    composer->cancel();
+    EXPECT_TRUE(delegate->results.empty());
+    EXPECT_EQ(mail.answerHeld(), 1u) << "one message handed on";
+    EXPECT_EQ(delegate->results, std::vector<MFMailComposeResult>{MFMailComposeResultFailed});
+    EXPECT_TRUE(send->isEnabled());
+    EXPECT_TRUE(cancel->isEnabled());
 }
 
 class VoiceShortcutHost : public UIViewController,

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <gtk/gtk.h>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <gtk/gtk.h>
 
 namespace quorvex {
 
@@ -55,6 +54,7 @@ private:
     void followStyle();
     void installKeys();
     void showCard(const std::shared_ptr<UIViewController>& screen);
+    void keepFocusOnTop();
 
     DesktopOptions options_;
     GtkWindow* window_ = nullptr;

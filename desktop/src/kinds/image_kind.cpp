@@ -21,7 +21,7 @@ void update(UIView& view, GtkWidget* widget, Mirror& mirror) {
     }
     gtk_image_set_pixel_size(GTK_IMAGE(widget), 20);
     setSlotClass(widget, "qv-tint",
-                 mirror.theme().classFor(imageView.effectiveTintColor(), ThemeCss::Use::tint));
+                 mirror.theme().classFor(imageView.effectiveTintColor(), ThemeCss::Use::icon));
 }
 
 } // namespace

@@ -133,8 +133,8 @@ void bindRow(GtkListItemFactory* /*factory*/, GtkListItem* item, Handle<UITableV
         return;
     }
     const auto row = static_cast<NSInteger>(rowOfItem(gtk_list_item_get_item(item)));
-    const auto cell =
-        source->tableViewCellForRowAtIndexPath(*table, NSIndexPath::indexPathForRowInSection(row, 0));
+    const auto cell = source->tableViewCellForRowAtIndexPath(
+        *table, NSIndexPath::indexPathForRowInSection(row, 0));
     CellContent content;
     if (cell) {
         readCell(*cell->contentView(), content);
@@ -160,9 +160,8 @@ void bindRow(GtkListItemFactory* /*factory*/, GtkListItem* item, Handle<UITableV
         if (shown) {
             const std::string text = content.labels[index]->text().value_or("");
             gtk_label_set_text(GTK_LABEL(label), text.c_str());
-            // A numbered row's number is quieter than its prime.
+            // A numbered row's number is quieter than its prime, yet legible.
             if (content.labels.size() > 1 && index == 0) {
-                gtk_widget_add_css_class(label, "dim-label");
                 gtk_widget_add_css_class(label, "qv-row-index");
             }
             spoken += (spoken.empty() ? "" : " ") + text;
@@ -208,9 +207,8 @@ void scrolled(GtkAdjustment* adjustment, Handle<UITableView>* handle) {
     }
     const double rows = static_cast<double>(table->numberOfRowsInSection(0));
     const double rowHeight = upper / std::max(1.0, rows);
-    table->setVisibleRowCapacity(
-        std::max<NSInteger>(1, static_cast<NSInteger>(gtk_adjustment_get_page_size(adjustment) /
-                                                      rowHeight)));
+    table->setVisibleRowCapacity(std::max<NSInteger>(
+        1, static_cast<NSInteger>(gtk_adjustment_get_page_size(adjustment) / rowHeight)));
     table->scrollToFirstVisibleRow(
         static_cast<NSInteger>(gtk_adjustment_get_value(adjustment) / rowHeight));
 }
@@ -256,8 +254,8 @@ void update(UIView& view, GtkWidget* widget, Mirror& /*mirror*/) {
     const auto source = table.dataSource();
     bool leads = false;
     if (count > 0 && source && g_object_get_data(G_OBJECT(widget), "qv-leads") == nullptr) {
-        const auto cell =
-            source->tableViewCellForRowAtIndexPath(table, NSIndexPath::indexPathForRowInSection(0, 0));
+        const auto cell = source->tableViewCellForRowAtIndexPath(
+            table, NSIndexPath::indexPathForRowInSection(0, 0));
         leads = cell && cell->accessoryType() == UITableViewCellAccessoryDisclosureIndicator;
         g_object_set_data(G_OBJECT(widget), "qv-leads", GINT_TO_POINTER(leads ? 2 : 1));
         gtk_list_view_set_single_click_activate(state.list, leads);
@@ -281,8 +279,7 @@ void update(UIView& view, GtkWidget* widget, Mirror& /*mirror*/) {
         }
     }
     const auto selected = table.indexPathForSelectedRow();
-    const guint position =
-        selected ? static_cast<guint>(selected->row) : GTK_INVALID_LIST_POSITION;
+    const guint position = selected ? static_cast<guint>(selected->row) : GTK_INVALID_LIST_POSITION;
     if (gtk_single_selection_get_selected(state.selection) != position) {
         state.writing = true;
         gtk_single_selection_set_selected(state.selection, position);

@@ -27,6 +27,17 @@ int characterOffset(const std::string& text, std::size_t bytes) {
         g_utf8_strlen(text.c_str(), static_cast<gssize>(std::min(bytes, text.size()))));
 }
 
+bool hasFocus(GtkEntry* entry) {
+    return gtk_widget_has_focus(GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(entry))));
+}
+
+// The window's focus leaves the entry, going nowhere.
+void releaseFocus(GtkEntry* entry) {
+    if (hasFocus(entry)) {
+        gtk_root_set_focus(gtk_widget_get_root(GTK_WIDGET(entry)), nullptr);
+    }
+}
+
 GtkEntry* entryOf(GtkEditable* editable) {
     return GTK_ENTRY(gtk_widget_get_ancestor(GTK_WIDGET(editable), GTK_TYPE_ENTRY));
 }
@@ -119,11 +130,16 @@ void update(UIView& view, GtkWidget* widget, Mirror& /*mirror*/) {
     gtk_entry_set_input_purpose(entry, field.keyboardType() == UIKeyboardTypeDefault
                                            ? GTK_INPUT_PURPOSE_FREE_FORM
                                            : GTK_INPUT_PURPOSE_NUMBER);
-    gtk_widget_set_sensitive(widget, field.isEnabled());
-    // The keyboard follows the toolkit's first responder when the application moves it.
+    // The keyboard follows the toolkit's first responder when the application moves it, and
+    // leaves an entry that is disabled while the entry can still be told (an insensitive one
+    // gets no focus-out, and its caret would go on blinking).
     auto& state = objectData<EntryState>(entry, "qv-entry");
     const bool firstResponder = field.isFirstResponder();
-    if (firstResponder && !state.wasFirstResponder && !gtk_widget_has_focus(GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(entry)))) &&
+    if (!field.isEnabled() || (state.wasFirstResponder && !firstResponder)) {
+        releaseFocus(entry);
+    }
+    gtk_widget_set_sensitive(widget, field.isEnabled());
+    if (firstResponder && !state.wasFirstResponder && !hasFocus(entry) &&
         gtk_widget_get_mapped(widget)) {
         gtk_widget_grab_focus(widget);
     }

@@ -125,7 +125,9 @@ void updateShareSheet(UIActivityViewController& sheet, GtkWidget* card, Mirror& 
     gtk_widget_set_visible(state.notice, notice.has_value());
 
     const bool naming = sheet.stage() == UIActivityViewController::Stage::namingFile;
-    gtk_widget_set_sensitive(state.activities, !naming);
+    // While the file is named, or the mail program is being handed the text, no other
+    // activity is taken.
+    gtk_widget_set_sensitive(state.activities, !naming && !sheet.isMailing());
     if (naming && !state.choosingPath && mirror.options().chooseSavePath) {
         state.choosingPath = true;
         const std::weak_ptr<UIActivityViewController> weakSheet =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui_button.hpp"
 #include "platform/ui_view_controller.hpp"
 
 #include <memory>
@@ -51,20 +52,26 @@ public:
     bool isHTML() const { return isHTML_; }
 
     // The user's choice: Send (through the mail service; failed with an error when it
-    // refuses) or Cancel. The delegate gets the result.
+    // refuses) or Cancel. The delegate gets the result. While the service has not answered,
+    // the message is on its way: Send and Cancel are disabled and do nothing.
     void send();
     void cancel();
+    bool isSending() const { return sending_; }
 
     void loadView() override;
 
 private:
     void finish(MFMailComposeResult result, const std::optional<NSError>& error);
+    void setSending(bool sending);
 
     std::weak_ptr<MFMailComposeViewControllerDelegate> delegate_;
     std::vector<std::string> to_;
     std::string subject_;
     std::string body_;
     bool isHTML_ = false;
+    bool sending_ = false;
+    std::weak_ptr<UIButton> sendButton_;
+    std::weak_ptr<UIButton> cancelButton_;
 };
 
 } // namespace quorvex

@@ -3,6 +3,7 @@
 #include "platform/ns_object.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,8 +60,10 @@ class MailService {
 public:
     virtual ~MailService() = default;
     virtual bool canSendMail() const = 0;
-    // Says whether there turned out to be no program to take the message, or it failed.
-    virtual MailSending sendMail(const MailMessage& message) = 0;
+    // Hands the message on and tells `ended`, on the main thread, how that ended: sent, no
+    // program to take it, or failed. It may answer at once, or on a later turn of the main
+    // loop while a helper program is watched, so the screen stays live meanwhile.
+    virtual void sendMail(const MailMessage& message, std::function<void(MailSending)> ended) = 0;
     // The longest body the mail program is handed; a longer one is refused before it is made.
     virtual std::size_t maximumBodyBytes() const;
 };

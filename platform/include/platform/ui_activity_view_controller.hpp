@@ -100,6 +100,9 @@ public:
     void replace();
     // The problem the sheet shows after a save or a mail that failed.
     const std::optional<std::string>& notice() const { return notice_; }
+    // Whether the mail service has the text and has not answered yet: meanwhile no other
+    // activity is taken, and Cancel closes the sheet, the answer then coming to nothing.
+    bool isMailing() const { return mailing_; }
 
     // The joined text that an activity hands on (items separated by a line feed), whole:
     // it costs its length.
@@ -111,6 +114,7 @@ public:
 private:
     void copyText();
     void sendMail();
+    void mailEnded(MailSending sending);
     void writeFile(bool replaceExisting);
     // Writes the next slice of the text; the rest follows on later turns of the main queue.
     void writeSomePieces();
@@ -135,6 +139,7 @@ private:
     std::optional<std::string> notice_;
     // Mail is no longer offered once it turned out there is no mail program.
     bool mailMissing_ = false;
+    bool mailing_ = false;
     std::shared_ptr<UITextField> pathField_;
     // What is in the way of the save, while the sheet asks whether to replace it.
     FileSaving inTheWay_;

@@ -30,15 +30,29 @@ bool RecordingURLOpening::openURL(const std::string& url) {
     return true;
 }
 
-MailSending RecordingMail::sendMail(const MailMessage& message) {
+void RecordingMail::sendMail(const MailMessage& message, std::function<void(MailSending)> ended) {
+    MailSending sending{MailSending::sent};
     if (noMailProgram || !canSend) {
-        return {MailSending::noMailProgram};
+        sending.outcome = MailSending::noMailProgram;
+    } else if (failing) {
+        sending.outcome = MailSending::failed;
+    } else {
+        sent.push_back(message);
     }
-    if (failing) {
-        return {MailSending::failed};
+    if (answeringLater) {
+        held_.emplace_back([ended = std::move(ended), sending] { ended(sending); });
+    } else {
+        ended(sending);
     }
-    sent.push_back(message);
-    return {MailSending::sent};
+}
+
+std::size_t RecordingMail::answerHeld() {
+    std::vector<std::function<void()>> answers;
+    answers.swap(held_);
+    for (const auto& answer : answers) {
+        answer();
+    }
+    return answers.size();
 }
 
 std::string RecordingFileSaving::suggestedPath(const std::string& fileName) {

@@ -16,7 +16,9 @@ public:
     XdgMailService(EnvironmentLookup environment, ScreenSuspender& suspender);
 
     bool canSendMail() const override;
-    MailSending sendMail(const MailMessage& message) override;
+    // Answers at once: the terminal waits for the helper, a bounded time on a desktop.
+    void sendMail(const MailMessage& message, std::function<void(MailSending)> ended) override;
+    MailSending sendMail(const MailMessage& message);
 
 private:
     std::optional<std::string> tool() const;

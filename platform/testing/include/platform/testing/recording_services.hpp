@@ -4,6 +4,7 @@
 #include "platform/services.hpp"
 #include "platform/ui_table_view.hpp"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,13 +40,21 @@ public:
 class RecordingMail : public MailService {
 public:
     bool canSendMail() const override { return canSend; }
-    MailSending sendMail(const MailMessage& message) override;
+    // Answers at once, unless `answeringLater`.
+    void sendMail(const MailMessage& message, std::function<void(MailSending)> ended) override;
+    // Gives the answers held back, in order; answers how many there were.
+    std::size_t answerHeld();
 
     bool canSend = true;
     bool failing = false;
     // Failing the way a missing mail program does.
     bool noMailProgram = false;
+    // Holding answers back, as a service watching a helper program does for a while.
+    bool answeringLater = false;
     std::vector<MailMessage> sent;
+
+private:
+    std::vector<std::function<void()>> held_;
 };
 
 // Files kept in memory, with the text handed on, under the paths they were saved at. Paths

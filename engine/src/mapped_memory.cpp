@@ -1,4 +1,4 @@
-#include "huge_pages.hpp"
+#include "mapped_memory.hpp"
 
 #include <cstdint>
 #include <new>
@@ -10,27 +10,24 @@ void Unmap::operator()(void* memory) const noexcept {
     munmap(memory, bytes);
 }
 
-HugePages mapHugePages(std::size_t bytes) {
-    const std::size_t size = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-    // One huge page more than needed, then the unaligned ends back to the kernel.
-    const std::size_t mapped = size + kHugePageBytes;
+MappedMemory mapMemory(std::size_t bytes) {
+    const std::size_t size = (bytes + kSlabBytes - 1) & ~(kSlabBytes - 1);
+    // One slab more than needed, then the unaligned ends back to the kernel.
+    const std::size_t mapped = size + kSlabBytes;
     void* const start =
         mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED) {
         throw std::bad_alloc();
     }
     const auto begin = reinterpret_cast<std::uintptr_t>(start);
-    const std::uintptr_t aligned = (begin + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const std::uintptr_t aligned = (begin + kSlabBytes - 1) & ~(kSlabBytes - 1);
     if (aligned > begin) {
         munmap(start, aligned - begin);
     }
     if (const std::uintptr_t end = begin + mapped; end > aligned + size) {
         munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
     }
-    auto* const memory = reinterpret_cast<void*>(aligned);
-    // Only advice: without huge pages the memory serves all the same.
-    (void)madvise(memory, size, MADV_HUGEPAGE);
-    return HugePages(memory, Unmap{size});
+    return MappedMemory(reinterpret_cast<void*>(aligned), Unmap{size});
 }
 
 } // namespace quorvex::detail
