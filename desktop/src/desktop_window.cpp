@@ -140,6 +140,13 @@ DesktopWindow::DesktopWindow(GtkApplication* application, DesktopOptions options
     mirror_ = std::make_unique<Mirror>(window_, options_, [this] { requestSync(); });
     installKeys();
     followStyle();
+    // The application has this one window: closing it ends the application, so the work of
+    // its screens stops now, not when the bound for ending runs out.
+    g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer) -> gboolean {
+                         UIApplication::sharedApplication().terminate();
+                         return FALSE;
+                     }),
+                     nullptr);
     wakeSource_ = g_unix_fd_add(RunLoop::main().wakeFileDescriptor(), G_IO_IN, onWake, this);
 }
 

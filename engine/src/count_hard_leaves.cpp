@@ -18,15 +18,15 @@ struct LeafPrimes {
     const std::vector<std::uint64_t>& cubeQuotients;
 };
 
-// The hard leaves that land in the segment [low, high) of the odd numbers, for the primes
+// The hard leaves that land in the segment [low, high) of the sieve, for the primes
 // p_b, 6 < b <= active, crossed off in order, added to the run's notes. The primes below
 // `carried` go on from the segment before: their next multiple and x / (p_b low). Returns
 // the primes that were crossed off: none above them has leaves here or above.
 QUORVEX_POPCOUNT_CLONES std::size_t sieveLeafSegment(const LeafPrimes& leaves, std::uint64_t low,
                                                      std::uint64_t high, std::size_t active,
-                                                     std::size_t carried, OddSegment& segment,
+                                                     std::size_t carried, WheelSegment& segment,
                                                      RunLeaves& found,
-                                                     std::vector<OddSegment::Multiple>& multiples,
+                                                     std::vector<WheelSegment::Multiple>& multiples,
                                                      std::vector<std::uint64_t>& quotientsAtLow) {
     const LeafTables& tables = leaves.tables;
     const std::vector<std::uint32_t>& primes = tables.primes;
@@ -39,7 +39,7 @@ QUORVEX_POPCOUNT_CLONES std::size_t sieveLeafSegment(const LeafPrimes& leaves, s
         found.left[b] += segment.left();
         found.signs[b] += signs;
         if (b >= carried) {
-            multiples[b] = OddSegment::firstMultiple(primes[b], low);
+            multiples[b] = WheelSegment::firstMultiple(primes[b], low);
         }
         segment.crossOff(primes[b], multiples[b]);
     };
@@ -47,7 +47,8 @@ QUORVEX_POPCOUNT_CLONES std::size_t sieveLeafSegment(const LeafPrimes& leaves, s
     // for the segment after.
     const auto quotientsAt = [&](std::size_t b) {
         const std::uint64_t xp = leaves.quotients[b];
-        const std::uint64_t atLow = b < carried ? quotientsAtLow[b] : xp / low;
+        const std::uint64_t atLow =
+            b < carried ? quotientsAtLow[b] : xp / std::max<std::uint64_t>(low, 1);
         quotientsAtLow[b] = xp / high;
         return std::pair{atLow, quotientsAtLow[b]};
     };
@@ -106,7 +107,7 @@ QUORVEX_POPCOUNT_CLONES std::size_t sieveLeafSegment(const LeafPrimes& leaves, s
 } // namespace
 
 SpecialLeaves::Scratch::Scratch(const SpecialLeaves& leaves)
-    : segment_(leaves.segmentBits_), multiples_(leaves.piXStar_ + 1),
+    : segment_(leaves.segmentWords_), multiples_(leaves.piXStar_ + 1),
       quotientsAtLow_(leaves.piXStar_ + 1) {
     found_.left.resize(leaves.piXStar_ + 1);
     found_.signs.resize(leaves.piXStar_ + 1);
@@ -115,9 +116,9 @@ SpecialLeaves::Scratch::Scratch(const SpecialLeaves& leaves)
 SpecialLeaves::SpecialLeaves(const CountBounds& bounds, const LeafTables& tables)
     : bounds_(bounds), tables_(tables), piRootZ_(tables.pi[integerSquareRoot(bounds.z)]),
       piXStar_(tables.pi[bounds.xStar]), limit_(bounds.x / bounds.z),
-      segmentBits_(std::clamp<std::size_t>(
-          std::bit_ceil(static_cast<std::size_t>(integerSquareRoot(limit_))),
-          tuning::kPhiSegmentBitsMin, tuning::kPhiSegmentBitsMax)),
+      segmentWords_(std::clamp<std::size_t>(
+          std::bit_ceil(static_cast<std::size_t>(integerSquareRoot(limit_))) / 8,
+          tuning::kPhiSegmentWordsMin, tuning::kPhiSegmentWordsMax)),
       leftBelow_(piXStar_ + 1, 0) {
     quotients_.resize(piXStar_ + 1);
     cubeQuotients_.resize(piXStar_ + 1);
@@ -127,7 +128,7 @@ SpecialLeaves::SpecialLeaves(const CountBounds& bounds, const LeafTables& tables
         cubeQuotients_[b] = quotients_[b] / p / p;
     }
     // Most leaves lie in the first segments: runs of one segment there, longer ones above.
-    const std::uint64_t segments = (limit_ - 1) / (2 * segmentBits_) + 1;
+    const std::uint64_t segments = limit_ / (kPiSpan * segmentWords_) + 1;
     for (std::uint64_t start = 0, k = 0; start < segments; ++k) {
         runStarts_.push_back(start);
         start += 1 + k / tuning::kHardLeafRunGrowth;
@@ -144,11 +145,11 @@ void SpecialLeaves::sieveRun(std::uint64_t k, Scratch& scratch) {
     const LeafPrimes leaves{bounds_, tables_, piRootZ_, quotients_, cubeQuotients_};
     std::size_t carried = 0;
     for (std::uint64_t j = runStarts_[k]; j < runStarts_[k + 1]; ++j) {
-        const std::uint64_t low = 1 + j * 2 * segmentBits_;
-        const std::uint64_t high = std::min(low + 2 * segmentBits_, limit_ + 1);
+        const std::uint64_t low = j * kPiSpan * segmentWords_;
+        const std::uint64_t high = std::min(low + kPiSpan * segmentWords_, limit_ + 1);
         // Primes above sqrt(x / low) have no leaves here nor in any segment above.
-        const std::size_t active =
-            tables_.pi[std::min(bounds_.xStar, integerSquareRoot(bounds_.x / low))];
+        const std::size_t active = tables_.pi[std::min(
+            bounds_.xStar, integerSquareRoot(bounds_.x / std::max<std::uint64_t>(low, 1)))];
         carried = sieveLeafSegment(leaves, low, high, active, carried, scratch.segment_, found,
                                    scratch.multiples_, scratch.quotientsAtLow_);
         found.primes = std::max(found.primes, carried);

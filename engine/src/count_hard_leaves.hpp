@@ -25,7 +25,7 @@ struct RunLeaves {
 
 // The hard leaves -mu(m) phi(x / (p_b m), b - 1) of the primes p_b up to xStar: m squarefree
 // with its prime factors above p_b and at most y, m <= z < p_b m, and x / (p_b m) >= p_b^2.
-// They lie below x / z, in a segmented sieve of the odd numbers in which the primes up to
+// They lie below x / z, in a segmented sieve of the numbers coprime to 30 in which the primes up to
 // xStar are crossed off in order. A thread sieves a run of consecutive segments, each prime
 // going on from where it stopped in the segment before, and counts the run's leaves as if
 // nothing lay below it; folding the runs in order then gives each leaf of p_b what the first
@@ -43,10 +43,10 @@ public:
 
     private:
         friend class SpecialLeaves;
-        OddSegment segment_;
+        WheelSegment segment_;
         RunLeaves found_;
         // Per prime: its next multiple, and x / p_b over the current segment's start.
-        std::vector<OddSegment::Multiple> multiples_;
+        std::vector<WheelSegment::Multiple> multiples_;
         std::vector<std::uint64_t> quotientsAtLow_;
     };
 
@@ -67,7 +67,7 @@ private:
     std::vector<std::uint64_t> quotients_;
     std::vector<std::uint64_t> cubeQuotients_;
     std::uint64_t limit_;
-    std::size_t segmentBits_;
+    std::size_t segmentWords_;
     std::vector<std::uint64_t> runStarts_; // the first segment of each run, then the count
     std::mutex mutex_;
     std::uint64_t folded_ = 0; // the runs folded in so far

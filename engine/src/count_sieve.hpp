@@ -1,90 +1,65 @@
 #pragma once
 
-// The sieve that phi is counted in: the odd numbers of a segment, one bit each, with a count
-// per block of words so that crossing off and a run of ascending queries stay cheap.
+// The sieve that phi is counted in: a segment of the numbers coprime to 30, one bit each and
+// 240 numbers a word, with a count per block of words so that crossing off and a run of
+// ascending queries stay cheap.
 
 #include "count_tables.hpp"
+#include "wheel.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace quorvex::detail {
 
-// The odd numbers free of the tiny odd primes repeat with a period of 15015 odd numbers. Bit j
-// is set when 2j + 1 is free of them (the primes themselves are not); the bits go on past
-// one period so that the 64 from any position within it can be read at once.
-inline constexpr std::uint32_t kOddPeriod = kPrimorial / 2;
-struct OddPattern {
-    std::array<std::uint64_t, kOddPeriod / 64 + 2> words{};
-    constexpr OddPattern() {
-        for (std::uint32_t j = 0; j < words.size() * 64; ++j) {
-            bool free = true;
-            for (std::size_t k = 1; k < kTinyPrimeCount; ++k) {
-                free = free && (2 * j + 1) % kTinyPrimes[k] != 0;
+// The numbers coprime to 30 that are free of 7, 11 and 13 repeat every 1001 bytes of the
+// wheel of 30 (the primes themselves are not free); the bytes go on past one period so that
+// the 8 from any position within it can be read at once.
+inline constexpr std::uint32_t kWheelPeriod = 7 * 11 * 13;
+struct WheelPattern {
+    std::array<std::uint8_t, kWheelPeriod + 8> bytes{};
+    constexpr WheelPattern() {
+        for (std::uint32_t t = 0; t < bytes.size(); ++t) {
+            for (std::uint32_t j = 0; j < 8; ++j) {
+                const std::uint32_t n = 30 * t + wheel::kResidues[j];
+                const bool free = n % 7 != 0 && n % 11 != 0 && n % 13 != 0;
+                bytes[t] = static_cast<std::uint8_t>(bytes[t] | (free ? 1U << j : 0U));
             }
-            words[j / 64] |= std::uint64_t{free ? 1U : 0U} << (j % 64);
-        }
-    }
-
-    // The 64 bits from bit q on, q below kOddPeriod.
-    std::uint64_t from(std::uint32_t q) const noexcept {
-        const std::uint32_t shift = q % 64;
-        const std::uint64_t low = words[q / 64] >> shift;
-        return shift == 0 ? low : low | words[q / 64 + 1] << (64 - shift);
-    }
-};
-inline constexpr OddPattern kOddPattern;
-
-// Multiples p k of a sieving prime with k divisible by 3 or 5 are crossed off already, so
-// only those with k coprime to 30 are visited: k runs over 1, 7, 11, 13, 17, 19, 23, 29 and
-// on, half the next gap from each of these being kWheelHalfGaps.
-inline constexpr std::array<std::uint8_t, 8> kWheelHalfGaps{3, 2, 1, 2, 1, 2, 3, 1};
-// For k modulo 30: how far the next k coprime to 30 lies, and its place among the eight.
-struct WheelStart {
-    std::array<std::uint8_t, 30> distance{};
-    std::array<std::uint8_t, 30> place{};
-    constexpr WheelStart() {
-        constexpr std::array<std::uint8_t, 9> kCoprime{1, 7, 11, 13, 17, 19, 23, 29, 31};
-        for (std::uint8_t r = 0; r < 30; ++r) {
-            std::uint8_t j = 0;
-            while (kCoprime[j] < r) {
-                ++j;
-            }
-            distance[r] = static_cast<std::uint8_t>(kCoprime[j] - r);
-            place[r] = static_cast<std::uint8_t>(j % 8);
         }
     }
 };
-inline constexpr WheelStart kWheelStart;
+inline constexpr WheelPattern kWheelPattern;
 
-// One segment [low, high) of the odd numbers (low odd), one bit each, for phi. Each block
-// of kBlockWords words keeps its count of numbers left, so crossing off costs one decrement
-// and a run of ascending queries walks the blocks once.
-class OddSegment {
+// For k modulo 30: how far the next k coprime to 30 lies.
+inline constexpr auto kWheelDistance = wheel::kDistanceUp;
+
+// One segment [low, high) of the numbers coprime to 30 (low a multiple of 240), for phi. Each
+// block of kBlockWords words keeps its count of numbers left, so crossing off costs one
+// decrement and a run of ascending queries walks the blocks once.
+class WheelSegment {
 public:
     static constexpr std::size_t kBlockWords = 4;
 
-    explicit OddSegment(std::size_t bits)
-        : words_((bits + 63) / 64 + kBlockWords), blocks_(words_.size() / kBlockWords + 1) {}
+    explicit WheelSegment(std::size_t words)
+        : words_(words + kBlockWords), blocks_(words_.size() / kBlockWords + 1) {}
 
-    // The odd numbers of [low, high) free of the tiny primes, copied from their pattern.
+    // The numbers of [low, high) free of the tiny primes, copied from their pattern.
     void reset(std::uint64_t low, std::uint64_t high) {
         low_ = low;
-        bits_ = static_cast<std::size_t>((high - low + 1) / 2);
-        const std::size_t used = (bits_ + 63) / 64;
-        auto q = static_cast<std::uint32_t>((low - 1) / 2 % kOddPeriod);
+        bytes_ = static_cast<std::size_t>((high - low + 29) / 30);
+        const std::size_t used = (high - low + kPiSpan - 1) / kPiSpan;
+        auto t = static_cast<std::uint32_t>(low / 30 % kWheelPeriod);
         for (std::size_t w = 0; w < used; ++w) {
-            words_[w] = kOddPattern.from(q);
-            q += 64;
-            q -= q >= kOddPeriod ? kOddPeriod : 0;
+            std::memcpy(&words_[w], kWheelPattern.bytes.data() + t, 8);
+            t += 8;
+            t -= t >= kWheelPeriod ? kWheelPeriod : 0;
         }
-        if (bits_ % 64 != 0) {
-            words_[bits_ / 64] &= (std::uint64_t{1} << (bits_ % 64)) - 1;
-        }
+        words_[used - 1] &= kWheelMasks.masks[(high - 1 - low) % kPiSpan];
         std::fill(words_.begin() + static_cast<std::ptrdiff_t>(used), words_.end(), 0);
         left_ = 0;
         for (std::size_t k = 0; k < blocks_.size(); ++k) {
@@ -101,8 +76,9 @@ public:
     // The numbers of the segment not crossed off.
     std::uint64_t left() const noexcept { return left_; }
 
-    // The next multiple p k of a sieving prime to cross off, k coprime to 30, and k's place
-    // among the eight residues; it carries over from one segment to the next.
+    // The next multiple p k of a sieving prime to cross off, k coprime to 30, as the byte it
+    // falls on and k's place among the eight residues; it carries over from one segment to
+    // the next.
     struct Multiple {
         std::uint64_t value = 0;
         std::size_t place = 0;
@@ -112,45 +88,54 @@ public:
     static Multiple firstMultiple(std::uint64_t prime, std::uint64_t low) {
         const std::uint64_t start = std::max(low, prime);
         std::uint64_t k = (start + prime - 1) / prime;
-        const std::size_t r = k % 30;
-        k += kWheelStart.distance[r];
-        return {prime * k, kWheelStart.place[r]};
+        k += kWheelDistance[k % 30];
+        return {prime * k, wheel::kIndexOf[k % 30]};
     }
 
-    // Crosses off the odd multiples of prime from `next` on but those of 3 and 5, and leaves
-    // `next` at the first one past the segment. Whole turns of the wheel (8 multiples in 15
-    // primes' bits) go unrolled, the rest one by one.
+    // Crosses off the multiples of prime coprime to 30 from `next` on (the others are gone
+    // already), and leaves `next` at the first one past the segment. Whole turns of the wheel
+    // (8 multiples in `prime` bytes) go unrolled, the rest one by one.
     void crossOff(std::uint64_t prime, Multiple& next) {
+        const std::size_t row = 8 * wheel::kIndexOf[prime % 30];
+        const std::uint64_t quotient = prime / 30;
+        // The byte steps and the bits from each of the eight places on.
         std::array<std::uint64_t, 8> steps{};
-        for (std::size_t j = 0; j < steps.size(); ++j) {
-            steps[j] = prime * kWheelHalfGaps[j];
+        std::array<std::uint8_t, 8> bits{};
+        for (std::size_t j = 0; j < 8; ++j) {
+            steps[j] = quotient * wheel::kSteps[j] + wheel::kCrossing.extraBytes[row + j];
+            bits[j] = static_cast<std::uint8_t>(std::countr_zero(static_cast<unsigned>(
+                static_cast<std::uint8_t>(~wheel::kCrossing.keepMask[row + j]))));
         }
-        // In locals, which the stores to the words cannot alias.
-        const std::size_t bits = bits_;
+        // In locals, which the stores to the bytes cannot alias.
+        auto* const bytes = reinterpret_cast<std::uint8_t*>(words_.data());
+        const std::size_t end = bytes_;
         std::size_t place = next.place;
         std::uint64_t crossed = 0;
-        std::uint64_t i = (next.value - low_) / 2;
-        const auto cross = [&](std::uint64_t bit) {
-            std::uint64_t& word = words_[bit / 64];
-            const std::uint64_t wasLeft = (word >> (bit % 64)) & 1;
-            word &= ~(std::uint64_t{1} << (bit % 64));
-            blocks_[bit / (64 * kBlockWords)] -= static_cast<std::uint32_t>(wasLeft);
+        std::uint64_t i = (next.value - low_) / 30;
+        const auto cross = [&](std::uint64_t byte, unsigned bit) {
+            const unsigned wasLeft = (bytes[byte] >> bit) & 1U;
+            bytes[byte] = static_cast<std::uint8_t>(bytes[byte] & ~(1U << bit));
+            blocks_[byte / (8 * kBlockWords)] -= wasLeft;
             crossed += wasLeft;
         };
         std::array<std::uint64_t, 8> offsets{};
-        for (std::size_t j = 1; j < offsets.size(); ++j) {
+        std::array<std::uint8_t, 8> turnBits{};
+        turnBits[0] = bits[place];
+        for (std::size_t j = 1; j < 8; ++j) {
             offsets[j] = offsets[j - 1] + steps[(place + j - 1) % 8];
+            turnBits[j] = bits[(place + j) % 8];
         }
-        for (const std::uint64_t turn = 15 * prime; i + offsets[7] < bits; i += turn) {
-            for (const std::uint64_t offset : offsets) {
-                cross(i + offset);
+        for (; i + offsets[7] < end; i += prime) {
+            for (std::size_t j = 0; j < 8; ++j) {
+                cross(i + offsets[j], turnBits[j]);
             }
         }
-        for (; i < bits; i += steps[place], place = (place + 1) % 8) {
-            cross(i);
+        for (; i < end; i += steps[place], place = (place + 1) % 8) {
+            cross(i, bits[place]);
         }
         left_ -= crossed;
-        next = {low_ + 2 * i, place};
+        // The byte of the next multiple, as a number on it: only its byte counts.
+        next = {low_ + 30 * i, place};
     }
 
     // Starts a run of countUpTo calls with ascending arguments.
@@ -162,25 +147,25 @@ public:
     // The numbers of the segment up to n (n >= low, not below the previous call's) not
     // crossed off; inlined so that it takes on its caller's instruction set.
     [[gnu::always_inline]] std::uint64_t countUpTo(std::uint64_t n) noexcept {
-        const std::size_t bit = static_cast<std::size_t>((n - low_) / 2);
-        const std::size_t block = bit / (64 * kBlockWords);
+        const std::uint64_t offset = n - low_;
+        const std::size_t word = static_cast<std::size_t>(offset / kPiSpan);
+        const std::size_t block = word / kBlockWords;
         for (; cursorBlock_ < block; ++cursorBlock_) {
             cursorCount_ += blocks_[cursorBlock_];
         }
         std::uint64_t total = cursorCount_;
-        const std::size_t word = bit / 64;
         for (std::size_t w = block * kBlockWords; w < word; ++w) {
             total += static_cast<std::uint64_t>(std::popcount(words_[w]));
         }
         return total + static_cast<std::uint64_t>(
-                           std::popcount(words_[word] & (~std::uint64_t{0} >> (63 - bit % 64))));
+                           std::popcount(words_[word] & kWheelMasks.masks[offset % kPiSpan]));
     }
 
 private:
     std::vector<std::uint64_t> words_;
     std::vector<std::uint32_t> blocks_;
-    std::uint64_t low_ = 1;
-    std::size_t bits_ = 0;
+    std::uint64_t low_ = 0;
+    std::size_t bytes_ = 0;
     std::uint64_t left_ = 0;
     std::size_t cursorBlock_ = 0;
     std::uint64_t cursorCount_ = 0;

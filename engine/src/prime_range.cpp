@@ -1,22 +1,29 @@
 #include "engine/prime_range.hpp"
 
+#include "popcount_clones.hpp"
 #include "prime_count_bound.hpp"
 #include "range_count.hpp"
 #include "segmented_sieve.hpp"
 #include "sieve_plan.hpp"
 #include "tuning.hpp"
+#include "wheel.hpp"
 #include "worker_pool.hpp"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <barrier>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvex {
@@ -173,6 +180,88 @@ private:
     std::uint64_t delivered_ = 0; // pieces handed to the sink
 };
 
+// The numbers of words [from, to) of a segment sieved in bands (the AND of the bands'
+// segments, whose byte 0 holds the 30 numbers after `first`), into `out`; returns how many.
+QUORVEX_POPCOUNT_CLONES std::size_t collectInAll(std::span<const std::uint8_t* const> segments,
+                                                 std::size_t from, std::size_t to, Number first,
+                                                 Number* out) {
+    std::size_t count = 0;
+    for (std::size_t w = from; w < to; ++w) {
+        std::uint64_t bits = ~std::uint64_t{0};
+        for (const std::uint8_t* const segment : segments) {
+            std::uint64_t word;
+            std::memcpy(&word, segment + 8 * w, 8);
+            bits &= word;
+        }
+        for (const Number wordFirst = first + 240 * w; bits != 0; bits &= bits - 1) {
+            out[count++] = wordFirst + detail::wheel::kBitValues[std::countr_zero(bits)];
+        }
+    }
+    return count;
+}
+
+// Streams [first, upper] in pieces of `width` with `bands` threads sharing every segment,
+// each crossing off its band of the sieving primes and collecting its slice of the AND of
+// all the segments; the calling thread hands the slices to the sink in order. Stops (the
+// caller's, or the sink's) are taken at the threads' meeting after each segment.
+bool streamInBands(Number first, Number upper, std::uint64_t width, const detail::SievePlan& plan,
+                   unsigned bands, const PrimeBatchSink& sink, std::stop_token stop) {
+    detail::WorkerPool pool(std::move(stop));
+    std::vector<const std::uint8_t*> segments(bands);
+    const std::size_t sliceRoom = (plan.segmentBytes() / 8 / bands + 2) * 64;
+    std::vector<std::unique_ptr<Number[]>> slices(bands);
+    std::vector<std::size_t> sliceCounts(bands, 0);
+    bool sinkDone = false; // by the caller, between meetings
+    bool quit = false;
+    std::barrier met(static_cast<std::ptrdiff_t>(bands),
+                     [&]() noexcept { quit = sinkDone || pool.stopped(); });
+    std::atomic<unsigned> nextBand{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    pool.run(bands, [&] {
+        const unsigned b = nextBand++;
+        // Not zero-filled: only the pages that primes are written to get touched.
+        slices[b] = std::make_unique_for_overwrite<Number[]>(sliceRoom);
+        detail::BucketBlocks blocks; // the band's pieces in turn
+        try {
+            for (Number start = first; !quit;) {
+                const Number end = upper - start < width ? upper : start + (width - 1);
+                detail::SegmentedSieve sieve(start, end, plan, &blocks,
+                                             detail::SievingBand{b, bands});
+                sieve.stopWhen(pool.token()); // every band sees it, and they meet before quitting
+                for (;;) {
+                    // Every band has the same segments, so all see the piece end together.
+                    const bool more = sieve.sieveNext();
+                    segments[b] = sieve.segmentBytes().data();
+                    met.arrive_and_wait();
+                    if (quit || !more) {
+                        break;
+                    }
+                    const std::size_t words = (sieve.segmentBytes().size() + 7) / 8;
+                    sliceCounts[b] =
+                        collectInAll(segments, words * b / bands, words * (b + 1) / bands,
+                                     sieve.segmentFirst(), slices[b].get());
+                    met.arrive_and_wait(); // the slices are complete; the segments free
+                    for (unsigned k = 0;
+                         std::this_thread::get_id() == caller && k < bands && !sinkDone; ++k) {
+                        sinkDone = sliceCounts[k] > 0 &&
+                                   !sink(std::span<const Number>(slices[k].get(), sliceCounts[k]));
+                    }
+                }
+                if (end == upper) {
+                    break;
+                }
+                start = end + 1;
+            }
+        } catch (...) {
+            // The others must neither wait for this band nor read its segment.
+            pool.stop();
+            met.arrive_and_drop();
+            throw;
+        }
+    });
+    return !sinkDone && !pool.stopped();
+}
+
 } // namespace
 
 TooManyPrimesError::TooManyPrimesError(std::uint64_t approximateCount)
@@ -199,10 +288,15 @@ bool visitPrimesInRange(Number lower, Number upper, const PrimeBatchSink& sink, 
         return PieceStream(first, upper, plan, threads).run(sink);
     }
     // A range too wide for its buckets goes piece by piece, each keeping its sieving primes,
-    // rather than making them afresh for every segment.
+    // rather than making them afresh for every segment; threads share each segment there.
     const std::uint64_t widest = detail::widestKeptWidth(upper, tuning::kMaxBucketBytes);
     const detail::SievePlan piecePlan =
         upper - first < widest ? plan : detail::SievePlan(upper - (widest - 1), upper);
+    if (const unsigned bands =
+            detail::bandsWorthRunning(piecePlan, upper, detail::usefulThreads(threads));
+        bands > 1) {
+        return streamInBands(first, upper, widest, piecePlan, bands, sink, std::move(stop));
+    }
     std::unique_ptr<Number[]> batch;
     for (Number start = first;; start += widest) {
         const Number end = upper - start < widest ? upper : start + (widest - 1);

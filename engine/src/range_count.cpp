@@ -86,6 +86,7 @@ void sieveInBands(std::uint64_t lower, std::uint64_t upper, const CountLayout& l
                 SegmentedSieve sieve(
                     start, upper - start < layout.width ? upper : start + layout.width - 1, plan,
                     &blocks, band);
+                sieve.stopWhen(pool.token()); // every band sees it, and they meet before quitting
                 for (std::uint64_t from = start;;) {
                     // Every band has the same segments, so all see the piece end together.
                     const bool more = sieve.sieveNext();

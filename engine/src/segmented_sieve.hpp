@@ -81,6 +81,8 @@ public:
     std::uint64_t countUpTo(std::uint64_t n);
     // The largest number the current segment covers.
     std::uint64_t segmentLast() const noexcept;
+    // The number before the current segment's first byte (byte 0 holds the 30 after it).
+    std::uint64_t segmentFirst() const noexcept { return base_ + 30 * segmentStart_; }
     // The bytes of the current segment.
     std::span<const std::uint8_t> segmentBytes() const noexcept {
         return {segment_.data(), segmentLength_};
@@ -103,7 +105,6 @@ private:
     void crossOffStreamed(std::size_t length);
     void fillFromPattern(std::size_t length);
     void maskEnds(std::size_t length);
-    std::uint64_t segmentFirst() const noexcept { return base_ + 30 * segmentStart_; }
 
     std::uint64_t lower_;
     std::uint64_t upper_;

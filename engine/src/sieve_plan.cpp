@@ -261,12 +261,7 @@ CountLayout layoutWithin(std::uint64_t lower, std::uint64_t upper, unsigned thre
 // bands read the one thread's table, or make their own runs of the sieving primes.
 CountLayout inBands(const CountLayout& one, std::uint64_t upper, unsigned threads) {
     CountLayout banded = one;
-    if (threads < 2 || one.plan.streamed || one.plan.sieveLimit < integerSquareRoot(upper)) {
-        return banded;
-    }
-    banded.bands = static_cast<unsigned>(
-        std::clamp(sieveNanosPerNumber(upper) / tuning::kSegmentNanosPerNumber, 1.0,
-                   static_cast<double>(threads)));
+    banded.bands = bandsWorthRunning(one.plan, upper, threads);
     banded.threads = banded.bands;
     return banded;
 }
@@ -284,6 +279,15 @@ double wallTime(const CountLayout& layout, std::uint64_t upper) {
 }
 
 } // namespace
+
+unsigned bandsWorthRunning(const SievePlan& plan, std::uint64_t upper, unsigned threads) noexcept {
+    if (threads < 2 || plan.streamed || plan.sieveLimit < integerSquareRoot(upper)) {
+        return 1;
+    }
+    return static_cast<unsigned>(std::clamp(sieveNanosPerNumber(upper) /
+                                                tuning::kSegmentNanosPerNumber,
+                                            1.0, static_cast<double>(threads)));
+}
 
 CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads) {
     // One thread: a table once there are several pieces, the buckets within what is left.

@@ -71,6 +71,12 @@ struct CountLayout {
 // For up to `threads` threads (at least one), lower >= 7.
 CountLayout layCount(std::uint64_t lower, std::uint64_t upper, unsigned threads);
 
+// How many of `threads` threads may share the segments of a sieve of this plan for a range
+// ending at `upper`, each with its band of the sieving primes: 1 where the plan keeps no
+// sieving primes of its own, at most as many as the first band's share of each segment's
+// own work allows.
+unsigned bandsWorthRunning(const SievePlan& plan, std::uint64_t upper, unsigned threads) noexcept;
+
 // The bytes the buckets take at most for a range of `width` numbers ending at `upper` whose
 // sieving primes up to its root are kept.
 double keptBucketBytes(std::uint64_t width, std::uint64_t upper) noexcept;

@@ -1,6 +1,7 @@
 #include "platform/ui_application.hpp"
 
 #include "platform/dispatch_queue.hpp"
+#include "platform/ns_notification_center.hpp"
 #include "platform/ns_process_info.hpp"
 #include "platform/run_loop.hpp"
 #include "platform/services.hpp"
@@ -42,6 +43,7 @@ bool UIApplication::launch(std::shared_ptr<UIApplicationDelegate> delegate,
                            std::optional<UIApplicationLaunchOptions> options) {
     NSProcessInfo::processInfo().setArguments(std::move(arguments));
     delegate_ = std::move(delegate);
+    terminating_ = false;
     std::shared_ptr<UIWindow> window;
     if (const auto storyboard = UIStoryboard::storyboardWithNameBundle("Main", nullptr)) {
         if (const auto root = storyboard->instantiateInitialViewController()) {
@@ -103,11 +105,24 @@ bool UIApplication::continueUserActivity(const std::shared_ptr<NSUserActivity>& 
         *this, activity, [](const std::vector<std::shared_ptr<NSObject>>&) {});
 }
 
+void UIApplication::terminate() {
+    if (terminating_) {
+        return;
+    }
+    terminating_ = true;
+    if (delegate_) {
+        delegate_->applicationWillTerminate(*this);
+    }
+    NSNotificationCenter::defaultCenter().postNotificationNameObject(
+        UIApplicationWillTerminateNotification, nullptr);
+}
+
 void resetApplication() {
     auto& application = UIApplication::sharedApplication();
     application.delegate_.reset();
     application.keyWindow_.reset();
     application.idleTimerDisabled_ = false;
+    application.terminating_ = false;
     installedMainLoop() = nullptr;
 }
 

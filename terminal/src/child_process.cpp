@@ -449,8 +449,20 @@ HelperEnding startWatchingBriefly(const std::vector<std::string>& argv,
 std::optional<int> runInTerminal(const std::vector<std::string>& argv) {
     SpawnSetup setup;
     setup.streamToNull(STDERR_FILENO, O_WRONLY);
+    // As system(3) does: while the helper has the terminal, Ctrl-C and Ctrl-\ are its own and
+    // never quit us (it gets them at their defaults).
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction savedInterrupt {};
+    struct sigaction savedQuit {};
+    ::sigaction(SIGINT, &ignore, &savedInterrupt);
+    ::sigaction(SIGQUIT, &ignore, &savedQuit);
     const std::optional<pid_t> pid = setup.spawn(argv);
-    return pid ? waitForExit(*pid) : std::nullopt;
+    const std::optional<int> status = pid ? waitForExit(*pid) : std::nullopt;
+    ::sigaction(SIGINT, &savedInterrupt, nullptr);
+    ::sigaction(SIGQUIT, &savedQuit, nullptr);
+    return status;
 }
 
 HelperOutput runForOutput(const std::vector<std::string>& argv, std::size_t limit,

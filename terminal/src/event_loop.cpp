@@ -126,8 +126,11 @@ bool EventLoop::dispatch(UIWindow& window, const std::vector<InputEvent>& events
     return true;
 }
 
-void EventLoop::takeSignals() {
+bool EventLoop::takeSignals() {
     const loop_signals::Arrived arrived = loop_signals::consume();
+    if (arrived.quitRequested) {
+        return false;
+    }
     if (arrived.stopRequested) {
         // The terminal is given back before the stop and taken again, redrawn, after `fg`.
         session_.runSuspended(loop_signals::stopUntilContinued);
@@ -136,6 +139,7 @@ void EventLoop::takeSignals() {
     } else if (arrived.resized) {
         session_.refreshSize();
     }
+    return true;
 }
 
 void EventLoop::run(const WindowSource& windowSource) {
@@ -143,7 +147,9 @@ void EventLoop::run(const WindowSource& windowSource) {
     const int wakeFd = RunLoop::main().wakeFileDescriptor();
     while (true) {
         settleMainQueue();
-        takeSignals();
+        if (!takeSignals()) {
+            return;
+        }
         const auto window = windowSource();
         if (!window) {
             return;

@@ -1,5 +1,8 @@
 #include "terminal/loop_signals.hpp"
 
+#include "terminal/terminal_restore.hpp"
+
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,10 +14,13 @@ namespace quorvex::loop_signals {
 namespace {
 
 int gPipe[2] = {-1, -1};
+std::atomic<int> gQuitSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read and written in signal handlers");
 
 constexpr char kResized = 'w';
 constexpr char kStopRequested = 'z';
 constexpr char kContinued = 'c';
+constexpr char kQuit = 'q';
 
 char byteFor(int signal) {
     switch (signal) {
@@ -22,14 +28,23 @@ char byteFor(int signal) {
         return kStopRequested;
     case SIGCONT:
         return kContinued;
-    default:
+    case SIGWINCH:
         return kResized;
+    default:
+        return kQuit;
     }
 }
 
 void handleSignal(int signal) {
     const int savedErrno = errno;
     const char byte = byteFor(signal);
+    int none = 0;
+    if (byte == kQuit && !gQuitSignal.compare_exchange_strong(none, signal)) {
+        // Asked twice: the process ends now, by this signal, with the terminal restored.
+        terminal_restore::restoreAndRaise(signal);
+        errno = savedErrno;
+        return;
+    }
     // A full pipe already holds pending news, so a failed write loses nothing that matters.
     [[maybe_unused]] const ssize_t written = ::write(gPipe[1], &byte, 1);
     errno = savedErrno;
@@ -46,17 +61,18 @@ void installHandler(int signal) {
 } // namespace
 
 int install() {
-    if (gPipe[0] >= 0) {
-        return gPipe[0];
-    }
-    if (::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    if (gPipe[0] < 0 && ::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         gPipe[0] = gPipe[1] = -1;
         return -1;
     }
-    for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT}) {
+    for (const int signal : {SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP}) {
         installHandler(signal);
     }
     return gPipe[0];
+}
+
+int quitSignal() {
+    return gQuitSignal.load();
 }
 
 Arrived consume() {
@@ -71,6 +87,7 @@ Arrived consume() {
             arrived.resized = arrived.resized || buffer[i] == kResized;
             arrived.stopRequested = arrived.stopRequested || buffer[i] == kStopRequested;
             arrived.continued = arrived.continued || buffer[i] == kContinued;
+            arrived.quitRequested = arrived.quitRequested || buffer[i] == kQuit;
         }
     }
     return arrived;

@@ -5,10 +5,12 @@
 #include "terminal/desktop_url_opener.hpp"
 #include "terminal/document_file_saver.hpp"
 #include "terminal/event_loop.hpp"
+#include "terminal/loop_signals.hpp"
 #include "terminal/system_pasteboard.hpp"
 #include "terminal/terminal_check.hpp"
 #include "terminal/terminal_config.hpp"
 #include "terminal/terminal_display_sleep.hpp"
+#include "terminal/terminal_restore.hpp"
 #include "terminal/xdg_mail_service.hpp"
 
 #include <cstdio>
@@ -21,10 +23,10 @@ namespace quorvex {
 namespace {
 
 // The real services, reporting what the user should know on the status line.
-PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSession& session,
-                              InteractionState& state,
+PlatformServices makeServices(const EnvironmentLookup& environment, InteractionState& state,
                               const std::shared_ptr<SystemPasteboard>& pasteboard,
-                              const std::shared_ptr<DesktopURLOpener>& opener) {
+                              const std::shared_ptr<DesktopURLOpener>& opener,
+                              const std::shared_ptr<XdgMailService>& mail) {
     pasteboard->setCopyObserver([&state](SystemPasteboard::CopyOutcome outcome) {
         switch (outcome) {
         case SystemPasteboard::CopyOutcome::confirmed:
@@ -43,8 +45,7 @@ PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSess
         [&state](const std::string& url) { state.setStatus("Open in a browser: " + url); });
     auto saver = std::make_shared<DocumentFileSaver>(environment);
     saver->setSaveObserver([&state](const std::string& path) { state.setStatus("Saved " + path); });
-    return PlatformServices{pasteboard, opener,
-                            std::make_shared<XdgMailService>(environment, session), saver,
+    return PlatformServices{pasteboard, opener, mail, saver,
                             std::make_shared<TerminalDisplaySleep>()};
 }
 
@@ -61,16 +62,20 @@ int run(const HostedApplication& application, std::vector<std::string> arguments
         }
         EventLoop loop(session, theme, state);
         loop.run(keyWindow);
+        // However the loop ended, the application ends with it: work for its screens stops.
+        UIApplication::sharedApplication().terminate();
     });
     const auto pasteboard = std::make_shared<SystemPasteboard>(
         environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
         std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
     const auto opener = std::make_shared<DesktopURLOpener>(environment);
-    const int status = application.main(
-        std::move(arguments), makeServices(environment, session, state, pasteboard, opener));
+    const auto mail = std::make_shared<XdgMailService>(environment, session);
+    const int status = application.main(std::move(arguments),
+                                        makeServices(environment, state, pasteboard, opener, mail));
     // Quitting waits for no helper program, however many copies are pending.
     pasteboard->stopCopies();
     opener->stopWatching();
+    mail->stopWatching();
     return status;
 }
 
@@ -99,12 +104,18 @@ int runTerminalApplication(int argc, char** argv, const HostedApplication& appli
     } catch (const std::exception& error) {
         std::fprintf(stderr, "quorvex: %s\n", error.what());
     }
-    // The terminal is the user's again; a calculation still running ends before main does.
-    if (!DispatchQueue::finishSerialQueues(
-            std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs))) {
-        // One that did not end in time must never meet static objects being destroyed, so
+    // The terminal is the user's again; the work, told to stop, ends before main does. The
+    // bound is the last resort, for work that does not look at its stop.
+    const bool finished = DispatchQueue::finishSerialQueues(
+        std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs));
+    std::fflush(nullptr);
+    if (const int signal = loop_signals::quitSignal(); signal != 0) {
+        // Asked to quit by a signal: the process ends by it, as its sender expects.
+        terminal_restore::restoreAndRaise(signal);
+    }
+    if (!finished) {
+        // Work that did not end in time must never meet static objects being destroyed, so
         // the process ends without destroying them.
-        std::fflush(nullptr);
         std::_Exit(status);
     }
     return status;

@@ -27,13 +27,8 @@ bool gAtExitRegistered = false;
 void handleSignal(int signal) {
     // The interrupted code may be about to read errno; a handled signal leaves it as it was.
     const int savedErrno = errno;
-    restoreNow();
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset(&defaultAction.sa_mask);
-    sigaction(signal, &defaultAction, nullptr);
     // Delivered as soon as this handler returns; a fault re-executes and meets the default.
-    ::raise(signal);
+    restoreAndRaise(signal);
     errno = savedErrno;
 }
 
@@ -67,6 +62,15 @@ void restoreNow() {
     if (gHaveSavedModes) {
         ::tcsetattr(gTerminalFd, TCSAFLUSH, &gSavedModes);
     }
+}
+
+void restoreAndRaise(int signal) {
+    restoreNow();
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    sigaction(signal, &defaultAction, nullptr);
+    ::raise(signal);
 }
 
 void uninstall() {

@@ -1,4 +1,5 @@
 #include "desktop/text_contrast.hpp"
+#include "platform/dispatch_queue.hpp"
 #include "platform/ui_application.hpp"
 #include "window_fixture.hpp"
 
@@ -307,6 +308,20 @@ TEST_F(WindowTest, RandomizeMakesAPrimeOfTheDigitsPicked) {
         << shown;
     capture("Randomize-result");
     expectLegibleCard(GTK_WIDGET(window->window()));
+}
+
+TEST_F(WindowTest, ClosingTheWindowStopsAListStillSearching) {
+    openMenuRow(1);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
+    // Ten billion numbers at the top: many seconds of sieving, unless the search stops.
+    type(entries()[0], "18446744063709551615");
+    type(entries()[1], "18446744073709551615");
+    pressEnter(entries()[1]);
+    ASSERT_TRUE(spinUntil([&] { return DispatchQueue::unfinishedSerialWork() == 1; }));
+    gtk_window_close(window->window());
+    EXPECT_TRUE(harness.finishSerialWork()) << "the search stopped with the window";
+    EXPECT_FALSE(harness.navigationController()->presentedViewController())
+        << "and its partial list is never shown";
 }
 
 TEST_F(WindowTest, TheBottomOfTheLongestListIsReachedAtOnce) {

@@ -133,7 +133,7 @@ TEST(PrimePi, EveryChoiceOfTheLeafBoundsGivesTheSameCount) {
 TEST(PrimePi, SegmentEndsAndSpareThreadsChangeNothing) {
     constexpr Number kZ = 2'000;
     for (const Number segments : {1, 2, 3}) {
-        const Number end = segments * 2 * tuning::kPhiSegmentBitsMin;
+        const Number end = segments * detail::kPiSpan * tuning::kPhiSegmentWordsMin;
         for (const Number limit : {end - 1, end, end + 1}) {
             const Number x = limit * kZ + kZ / 2;
             const CountBounds bounds(x, kZ / 2, kZ);

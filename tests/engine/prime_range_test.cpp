@@ -200,12 +200,16 @@ TEST_P(ThreadedRange, StreamAndCountDoNotDependOnThreads) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, ThreadedRange,
-                         testing::Values(ThreadedCase{0, 40'000'000}, ThreadedCase{5, 3'000'000},
-                                         ThreadedCase{1'000'000'000'000ULL, 1'000'070'000'000ULL},
-                                         ThreadedCase{(Number{1} << 62) - 9'000'000,
-                                                      (Number{1} << 62) + 9'000'000},
-                                         ThreadedCase{kHighestNumber - 2'000'000, kHighestNumber}));
+INSTANTIATE_TEST_SUITE_P(
+    Heights, ThreadedRange,
+    testing::Values(ThreadedCase{0, 40'000'000}, ThreadedCase{5, 3'000'000},
+                    ThreadedCase{1'000'000'000'000ULL, 1'000'070'000'000ULL},
+                    ThreadedCase{(Number{1} << 62) - 9'000'000, (Number{1} << 62) + 9'000'000},
+                    ThreadedCase{kHighestNumber - 2'000'000, kHighestNumber},
+                    // Threads share every segment, each with a band
+                    // of the sieving primes, from a piece's start on.
+                    ThreadedCase{(Number{1} << 50) - 1'000, (Number{1} << 50) + 20'000'000},
+                    ThreadedCase{1'000'000'000'000'000'000ULL, 1'000'000'000'050'000'000ULL}));
 
 TEST(PrimeRange, ThreadedCountOfAWideSievedRangeMatchesOneThread) {
     const Number lower = 1'000'000'000'000ULL;
@@ -215,15 +219,19 @@ TEST(PrimeRange, ThreadedCountOfAWideSievedRangeMatchesOneThread) {
     EXPECT_EQ(countPrimesInRange(lower, upper, 7), one);
 }
 
+// Low down the threads sieve pieces of their own; high up they share every segment in bands.
 TEST(PrimeRange, ThreadedVisitStopsAndPassesOnTheSinksException) {
-    int batches = 0;
-    EXPECT_FALSE(visitPrimesInRange(
-        1, 200'000'000, [&](std::span<const Number>) { return ++batches < 3; }, 3));
-    EXPECT_EQ(batches, 3);
-    EXPECT_THROW(visitPrimesInRange(
-                     1, 200'000'000,
-                     [](std::span<const Number>) -> bool { throw std::runtime_error("full"); }, 2),
-                 std::runtime_error);
+    for (const Number lower : {Number{1}, Number{1} << 50}) {
+        int batches = 0;
+        EXPECT_FALSE(visitPrimesInRange(
+            lower, lower + 200'000'000, [&](std::span<const Number>) { return ++batches < 3; }, 3));
+        EXPECT_EQ(batches, 3) << lower;
+        EXPECT_THROW(visitPrimesInRange(
+                         lower, lower + 200'000'000,
+                         [](std::span<const Number>) -> bool { throw std::runtime_error("full"); },
+                         2),
+                     std::runtime_error);
+    }
 }
 
 TEST(PrimeRange, HugeListIsRefusedWithoutBuildingIt) {
@@ -255,8 +263,8 @@ TEST(PrimeRange, ARequestedStopEndsTheListEarlyWithAPrefix) {
     EXPECT_TRUE(primesInRange(0, 10'000'000'000'000ULL, stop.get_token()).empty());
     // High up, placing the sieving primes up to 2^32 takes seconds before the first batch:
     // the stop is looked at while they are placed, so nothing of the range is sieved.
-    EXPECT_TRUE(primesInRange(kHighestNumber - 1'000'000'000, kHighestNumber, stop.get_token())
-                    .empty());
+    EXPECT_TRUE(
+        primesInRange(kHighestNumber - 1'000'000'000, kHighestNumber, stop.get_token()).empty());
     EXPECT_FALSE(visitPrimesInRange(
         kHighestNumber - 1'000'000'000, kHighestNumber,
         [](std::span<const Number>) { return true; }, 1, stop.get_token()));

@@ -452,6 +452,13 @@ public:
         events.push_back("continue " + activity->activityType());
         return true;
     }
+    void applicationWillTerminate(UIApplication&) override {
+        events.push_back("will terminate, notified " +
+                         std::to_string(notified(UIApplicationWillTerminateNotification)));
+    }
+    std::function<std::size_t(const std::string&)> notified = [](const std::string&) {
+        return std::size_t{0};
+    };
     std::vector<std::string> events;
 
 private:
@@ -506,6 +513,24 @@ TEST(Application, ALaunchingQuickActionOrActivityArrivesAgainOnlyWhenTheDelegate
             EXPECT_EQ(delegate->events, expected);
         }
     }
+}
+
+TEST(Application, TerminatingTellsTheDelegateThenPostsOnce) {
+    ToolkitHarness harness;
+    registerMain();
+    auto delegate = std::make_shared<LoggingDelegate>(true);
+    delegate->notified = [&harness](const std::string& name) {
+        return harness.notificationCount(name);
+    };
+    ASSERT_TRUE(harness.launch(delegate, {}));
+    auto& application = UIApplication::sharedApplication();
+    application.terminate();
+    EXPECT_EQ(harness.notificationCount(UIApplicationWillTerminateNotification), 1U);
+    application.terminate();
+    EXPECT_EQ(delegate->events,
+              (std::vector<std::string>{"launched with window", "will terminate, notified 0"}));
+    EXPECT_EQ(harness.notificationCount(UIApplicationWillTerminateNotification), 1U)
+        << "the application ends once";
 }
 
 TEST(Application, IdleTimerAndURLsGoThroughTheirServices) {

@@ -187,18 +187,40 @@ TEST_F(ListScreenTest, LeavingDuringALongListShowsNothingAndEndsIdle) {
     EXPECT_TRUE(fieldsEnabled());
 }
 
-TEST_F(ListScreenTest, LeavingStopsASearchAlreadyRunning) {
-    // A billion numbers near the top take half a minute to list, most of it spent placing the
-    // sieving primes before the first prime is found; leaving ends it well within the bound.
-    enter("18446744072709551615", "18446744073709551615");
+// The screen goes, or the whole application does.
+struct StopWay {
+    const char* name;
+    bool (*stop)(ToolkitHarness& harness);
+};
+
+void PrintTo(const StopWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class ListStopTest : public ListScreenTest, public ::testing::WithParamInterface<StopWay> {};
+
+TEST_P(ListStopTest, StopsASearchAlreadyRunningAndShowsNothing) {
+    // Ten billion numbers at the top take many seconds to list, much of it spent placing the
+    // sieving primes up to 2^32; either way ends it well within the bound.
+    enter("18446744063709551615", "18446744073709551615");
     ASSERT_TRUE(harness.settle());
     ASSERT_TRUE(isBusy());
     ASSERT_EQ(DispatchQueue::unfinishedSerialWork(), 1U) << "the search is under way";
-    ASSERT_TRUE(harness.goBack());
+    ASSERT_TRUE(GetParam().stop(harness));
     ASSERT_TRUE(harness.finishSerialWork());
-    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_FALSE(navigation->presentedViewController()) << "a stopped list is never shown";
     EXPECT_TRUE(isIdle() && fieldsEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ListStopTest,
+    ::testing::Values(StopWay{"Leaving", [](ToolkitHarness& harness) { return harness.goBack(); }},
+                      StopWay{"Quitting",
+                              [](ToolkitHarness&) {
+                                  UIApplication::sharedApplication().terminate();
+                                  return true;
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListScreenTest, TheListIsEmptiedWhenTheScreenIsAboutToAppear) {
     screen->arrayOfInts = {2, 3};

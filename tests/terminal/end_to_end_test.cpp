@@ -1,11 +1,14 @@
 #include "terminal/child_process.hpp"
+#include "terminal/terminal_config.hpp"
 #include "tmux_session.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -33,13 +36,17 @@ protected:
 
     // Starts the program with these arguments, in place of the one running.
     void start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> program{QUORVEX_PROGRAM};
+        program.insert(program.end(), arguments.begin(), arguments.end());
+        launch(program);
+    }
+    // Starts argv in place of the program running.
+    void launch(const std::vector<std::string>& program) {
         // Each start has a server of its own: the one before may still be going away. A
         // socket name holds no slash; parameterized tests have one in their names.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                            std::string("-") + std::to_string(starts++);
         std::replace(name.begin(), name.end(), '/', '-');
-        std::vector<std::string> program{QUORVEX_PROGRAM};
-        program.insert(program.end(), arguments.begin(), arguments.end());
         session.reset();
         session = std::make_unique<TmuxSession>(
             name,
@@ -335,6 +342,116 @@ TEST(EndToEndJobControlTest, AStopSentFromOutsideGivesTheTerminalBackAndFgRedraw
     session.sendKeys({"C-c"});
     EXPECT_TRUE(session.waitForText("ended: 0")) << session.screen();
 }
+
+constexpr std::array kSpinnerGlyphs{"⠋", "⠙", "⠹", "⠸", "⠼", "⠴", "⠦", "⠧", "⠇", "⠏"};
+
+// Whether one of the process's threads has this name (a serial queue's worker has its label).
+bool hasThread(const std::string& pid, const std::string& name) {
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", error)) {
+        std::string comm;
+        std::ifstream(task.path() / "comm") >> comm;
+        if (comm == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the busy spinner turns on the screen.
+bool showsTheSpinner(const std::string& screen) {
+    return std::any_of(kSpinnerGlyphs.begin(), kSpinnerGlyphs.end(),
+                       [&](const char* glyph) { return screen.find(glyph) != std::string::npos; });
+}
+
+// Whether the process has ended (its parent may not have reaped it yet).
+bool hasEnded(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return true;
+    }
+    const auto state = line.rfind(')');
+    return state == std::string::npos || line.compare(state, 3, ") Z") == 0;
+}
+
+// One way of quitting: keys, a signal sent from outside, or the terminal closed.
+struct QuitWay {
+    const char* name;
+    std::vector<std::string> keys;
+    int signal = 0;
+    bool closesTheTerminal = false;
+};
+
+void PrintTo(const QuitWay& way, std::ostream* out) {
+    *out << way.name;
+}
+
+// The program run by a shell that says how it ended (tmux does not always learn the status
+// of a pane's program).
+class QuitDuringAListTest : public EndToEndTest, public ::testing::WithParamInterface<QuitWay> {
+protected:
+    void SetUp() override {
+        if (!TmuxSession::tmuxPath()) {
+            GTEST_SKIP() << "tmux is not installed (scripts/ensure-deps installs it)";
+        }
+        launch({"/bin/sh", "-c", "\"$0\"; echo \"ended: $?\"", QUORVEX_PROGRAM});
+        ASSERT_TRUE(session->waitForText("Made with")) << session->screen();
+    }
+};
+
+// Quitting while a List searches for many seconds (ten billion numbers at the top, the
+// sieving primes up to 2^32) stops the search: the process is gone well within the bound it
+// would otherwise be given, ending by the signal that asked it to, and the terminal is the
+// shell's again.
+TEST_P(QuitDuringAListTest, StopsTheSearchAndEndsAtOnce) {
+    const QuitWay& way = GetParam();
+    session->sendKeys({"Down", "Enter"});
+    ASSERT_TRUE(session->waitForText("‹")) << session->screen();
+    session->sendKeys({"18446744063709551615", "Enter", "18446744073709551615", "Enter"});
+    const auto program = firstChildOf(paneFormat(*session, "#{pane_pid}"));
+    ASSERT_TRUE(program) << "the shell runs the program";
+    const std::string pid = std::to_string(*program);
+    ASSERT_TRUE(session->waitForScreen([&](const std::string& shown) {
+        return showsTheSpinner(shown) && hasThread(pid, "download");
+    })) << "the search is under way\n"
+        << session->screen();
+    ASSERT_EQ(paneFormat(*session, "#{alternate_on}#{mouse_any_flag}"), "11");
+
+    const auto quitting = std::chrono::steady_clock::now();
+    if (way.closesTheTerminal) {
+        session->killPane();
+    }
+    session->sendKeys(way.keys);
+    if (way.signal != 0) {
+        ASSERT_EQ(::kill(*program, way.signal), 0);
+    }
+    const std::chrono::milliseconds bound(terminal_config::kWorkFinishBoundMs / 2);
+    ASSERT_TRUE(session->waitForScreen([&](const std::string&) { return hasEnded(pid); }, bound))
+        << "still running after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 quitting)
+               .count()
+        << " ms";
+    if (way.closesTheTerminal) {
+        return;
+    }
+    const std::string ended = "ended: " + std::to_string(way.signal != 0 ? 128 + way.signal : 0);
+    EXPECT_TRUE(session->waitForScreen([&](const std::string&) {
+        return session->scrollback().find(ended) != std::string::npos;
+    })) << "it ends by the signal it was sent\n"
+        << session->scrollback();
+    EXPECT_EQ(paneFormat(*session, "#{alternate_on}#{mouse_any_flag}"), "00")
+        << "the shell's own screen, no mouse reports";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuitDuringAListTest,
+                         ::testing::Values(QuitWay{"CtrlC", {"C-c"}},
+                                           QuitWay{"Interrupt", {}, SIGINT},
+                                           QuitWay{"Terminate", {}, SIGTERM},
+                                           QuitWay{"HangUp", {}, SIGHUP},
+                                           QuitWay{"ClosingTheTerminal", {}, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvex

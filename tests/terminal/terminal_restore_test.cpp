@@ -74,6 +74,30 @@ TEST(TerminalRestoreTest, AnOrderlyRestoreIsNotRepeatedAtExit) {
     EXPECT_TRUE(WIFSIGNALED(ending.status)) << "the default action is back";
 }
 
+// While the loop runs, a quit signal only asks it to quit (the terminal untouched); a second
+// one ends the process at once, by that signal, with the terminal restored.
+class QuitSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuitSignalTest, TheFirstAsksTheLoopToQuitASecondEndsAtOnce) {
+    const int signal = GetParam();
+    const Ending ending = runInChild([signal] {
+        const int fd = loop_signals::install();
+        ::raise(signal);
+        pollfd watched{fd, POLLIN, 0};
+        if (::poll(&watched, 1, 5000) != 1 || !loop_signals::consume().quitRequested ||
+            loop_signals::quitSignal() != signal) {
+            ::_exit(1);
+        }
+        ::raise(signal);
+        ::_exit(2);
+    });
+    EXPECT_EQ(ending.output, escape::kRestoreTerminal) << "restored once, by the second";
+    ASSERT_TRUE(WIFSIGNALED(ending.status)) << WEXITSTATUS(ending.status);
+    EXPECT_EQ(WTERMSIG(ending.status), signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
 TEST(LoopSignalsTest, EachSignalMakesThePipeReadableAndIsToldApart) {
     const int fd = loop_signals::install();
     ASSERT_GE(fd, 0);

@@ -142,6 +142,10 @@ std::string TmuxSession::screen() {
     return tmux({"capture-pane", "-p", "-t", "e2e"}).value_or("");
 }
 
+std::string TmuxSession::scrollback() {
+    return tmux({"capture-pane", "-p", "-S", "-", "-t", "e2e"}).value_or("");
+}
+
 bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& condition,
                                 std::chrono::milliseconds bound) {
     return pollUntil([&] { return condition(screen()); }, bound);
@@ -150,6 +154,11 @@ bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& c
 bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds bound) {
     return waitForScreen(
         [&text](const std::string& shown) { return shown.find(text) != std::string::npos; }, bound);
+}
+
+void TmuxSession::killPane() {
+    // The server ends with its last pane, so a second window keeps it for later commands.
+    tmux({"new-window", "-d", "sleep 600", ";", "kill-pane", "-t", "e2e"});
 }
 
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds bound) {

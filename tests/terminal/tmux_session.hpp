@@ -35,12 +35,18 @@ public:
     // for them and `bracketed` holds, else as if typed.
     void paste(const std::string& text, bool bracketed);
     std::string screen();
+    // The screen after the lines that scrolled off its top.
+    std::string scrollback();
     // Waits until the screen satisfies the condition; answers whether it did in time.
     bool waitForScreen(const std::function<bool(const std::string&)>& condition,
                        std::chrono::milliseconds bound = std::chrono::seconds(10));
     bool waitForText(const std::string& text,
                      std::chrono::milliseconds bound = std::chrono::seconds(10));
-    // The program's exit status once it has ended, waiting for that within the bound.
+    // Closes the pane as a user closes a terminal: the program loses it and gets SIGHUP.
+    void killPane();
+    // The program's exit status once it has ended, waiting for that within the bound. tmux 3.3
+    // now and then never learns the status of a pane's program that ended by itself: a dead
+    // pane without one counts as 0.
     std::optional<int> waitForExit(std::chrono::milliseconds bound = std::chrono::seconds(10));
     // What the program put on tmux's clipboard (OSC 52 becomes a paste buffer).
     std::optional<std::string>

@@ -46,6 +46,10 @@ inline const std::string UIApplicationLaunchOptionsShortcutItemKey =
 // An NSUserActivity: the activity the application was launched to continue.
 inline const std::string UIApplicationLaunchOptionsUserActivityKey =
     "UIApplicationLaunchOptionsUserActivityKey";
+// Posted when the application is about to end, after the delegate heard of it: whatever
+// works for a screen stops, as its screen goes with the process.
+inline const std::string UIApplicationWillTerminateNotification =
+    "UIApplicationWillTerminateNotification";
 
 // What the application object asks of the application.
 class UIApplicationDelegate {
@@ -68,6 +72,8 @@ public:
         std::function<void(const std::vector<std::shared_ptr<NSObject>>&)> /*restoration*/) {
         return false;
     }
+    // The application is about to end (see UIApplication::terminate).
+    virtual void applicationWillTerminate(UIApplication& /*application*/) {}
 };
 
 // The application object: one per process, made by the launch.
@@ -99,6 +105,10 @@ public:
     // What the system delivers while the application runs.
     void performShortcutItem(const std::shared_ptr<UIApplicationShortcutItem>& item);
     bool continueUserActivity(const std::shared_ptr<NSUserActivity>& activity);
+    // What the system does when the application ends (the user quit it, its window closed, its
+    // terminal went away): the delegate's applicationWillTerminate, then
+    // UIApplicationWillTerminateNotification. Once per launch.
+    void terminate();
 
 private:
     UIApplication() = default;
@@ -108,6 +118,7 @@ private:
     std::shared_ptr<UIApplicationDelegate> delegate_;
     std::weak_ptr<UIWindow> keyWindow_;
     bool idleTimerDisabled_ = false;
+    bool terminating_ = false;
 };
 
 // The program's entry into the toolkit: launches with a delegate made by `makeDelegate` and

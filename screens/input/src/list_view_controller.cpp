@@ -3,6 +3,8 @@
 #include "engine/prime_range.hpp"
 #include "look/make_alert.hpp"
 #include "look/menu_item.hpp"
+#include "look/notification_center.hpp"
+#include "platform/ui_application.hpp"
 #include "screens/results/list_results_view_controller.hpp"
 
 namespace quorvex {
@@ -24,6 +26,17 @@ ListViewController::ListViewController(std::optional<std::string> nibName, const
 
 ListViewController::ListViewController(const NSCoder& coder)
     : EntryViewController(coder, kFeature.color(), std::string(kFeature.title)) {}
+
+void ListViewController::viewDidLoad() {
+    EntryViewController::viewDidLoad();
+    notificationCenter().addObserverSelectorNameObject(
+        sharedAs<ListViewController>(), &ListViewController::applicationWillTerminate,
+        UIApplicationWillTerminateNotification, nullptr);
+}
+
+void ListViewController::applicationWillTerminate() {
+    leaving_.request_stop();
+}
 
 void ListViewController::viewWillAppear(bool animated) {
     arrayOfInts.clear();
@@ -157,8 +170,14 @@ void ListViewController::run(PrimeRange range) {
         }
         // The list moves on to the main queue with the screen: never copied, and the screen
         // is never released on this worker.
+        const bool stopped = leaving.stop_requested();
         DispatchQueue::main().asyncBlock([self = std::move(self), range, approximateCount,
-                                          primes = std::move(primes)]() mutable {
+                                          primes = std::move(primes), stopped]() mutable {
+            if (stopped) {
+                // A stopped list is partial: it is never shown.
+                self->setBusy(false);
+                return;
+            }
             if (!primes) {
                 self->presentEntryAlert(makeAlert(AlertReason::tooManyPrimes, approximateCount));
                 return;

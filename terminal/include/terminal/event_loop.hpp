@@ -20,8 +20,8 @@ namespace quorvex {
 // controller, letting the toolkit settle and the frame be composed between them so typed-ahead
 // keys reach the screen they were meant for; a run of characters typed into a field goes in as
 // one text; the terminal gets one frame per batch, only what changed. Ctrl-C anywhere in a
-// batch quits at once. It ends on quit (q on the main menu, Ctrl-C) or when the terminal goes
-// away.
+// batch quits at once. It ends on quit (q on the main menu, Ctrl-C, SIGINT, SIGTERM, SIGHUP)
+// or when the terminal goes away.
 class EventLoop {
 public:
     using WindowSource = std::function<std::shared_ptr<UIWindow>()>;
@@ -33,8 +33,8 @@ public:
 private:
     void settleMainQueue();
     // Acts on the signals that arrived: a stop (the terminal handed back first), going on
-    // after one, a resize.
-    void takeSignals();
+    // after one, a resize; false when one asked to quit.
+    bool takeSignals();
     void compose(UIWindow& window);
     void show();
     int pollTimeoutMs() const;

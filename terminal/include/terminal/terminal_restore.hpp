@@ -21,6 +21,10 @@ void restoreNow();
 // Restores, then gives every handled signal its default action back.
 void uninstall();
 
+// Restores (async-signal-safe), gives `signal` its default action back and raises it: the
+// process ends by it, at once outside a handler, or as that handler returns.
+void restoreAndRaise(int signal);
+
 } // namespace terminal_restore
 
 } // namespace quorvex

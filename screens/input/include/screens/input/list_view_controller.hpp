@@ -30,6 +30,8 @@ public:
     // main thread touches it: each action's work builds its own list and hands it over.
     std::vector<Number> arrayOfInts;
 
+    // Also registers for the application's end, which stops a running list as leaving does.
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     // Once the screen has left its navigation stack, a running list stops early: its answer
@@ -55,6 +57,7 @@ private:
     std::shared_ptr<UITextField> fieldAtFault(EntryField field) const;
     void run(PrimeRange range);
     void showResult(PrimeRange range);
+    void applicationWillTerminate();
 
     std::weak_ptr<UITextField> fieldAfterAlert_;
     std::stop_source leaving_;
