@@ -35,8 +35,8 @@ PartialSieveP2::PartialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t p
       // countUpTo needs every prime sieved: never the plan that tests survivors.
       plan_(SievePlan::Way{integerSquareRoot(last_), false}),
       width_(std::clamp((last_ - root_) / tuning::kP2MinPieces + 1, tuning::kP2MinPieceWidth,
-                        plan_.pieceWidth(plan_.segmentNumbers(),
-                                         tuning::kCountPieceSegments * plan_.segmentNumbers()))),
+                        plan_.pieceWidth(tuning::kP2PieceSegments * plan_.segmentNumbers(),
+                                         ~std::uint64_t{0}))),
       pieces_((last_ - root_) / width_ + 1) {}
 
 void PartialSieveP2::sievePiece(std::uint64_t k, Scratch& scratch) {
