@@ -127,11 +127,7 @@ std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned
     std::atomic<bool> ready{false};
     LateShares shares(meter, share);
     WorkerPool pool(std::move(stop));
-    // More threads than the count has work for would only hold their memory.
-    const double work = std::pow(static_cast<double>(bounds.x), 2.0 / 3);
-    const auto workers = static_cast<unsigned>(
-        std::min<double>(threads, std::floor(work / tuning::kCountNumbersPerThread) + 1));
-    pool.run(workers, [&] {
+    pool.run(threads, [&] {
         if (!claimed.exchange(true)) {
             // Whatever happens, the threads waiting for the tables go on.
             const auto release = [&](std::atomic<bool>* flag) {
@@ -221,7 +217,11 @@ std::uint64_t combinatorialPi(std::uint64_t x, std::uint64_t y, std::uint64_t z,
 std::optional<std::uint64_t> primePi(std::uint64_t x, unsigned threads, std::stop_token stop,
                                      ProgressMeter* meter, double share) {
     if (x >= tuning::kCombinatorialFrom) {
-        return combinatorialPi(boundsFor(x), threads, std::move(stop), meter, share);
+        // More threads than the count has work for would only hold their memory.
+        const double work = std::pow(static_cast<double>(x), 2.0 / 3);
+        const auto workers = static_cast<unsigned>(
+            std::min<double>(threads, std::floor(work / tuning::kCountNumbersPerThread) + 1));
+        return combinatorialPi(boundsFor(x), workers, std::move(stop), meter, share);
     }
     const std::uint64_t count = sievePrimeCount(2, x);
     if (meter != nullptr) {
