@@ -94,6 +94,21 @@ std::string clockTime(std::uint64_t seconds) {
     return text.data();
 }
 
+// An estimate of the time left, short however long: a clock up to 100 hours, then days, then
+// years (a range near the top of the numbers may take ages, and the line must say so briefly).
+std::string timeLeftText(double seconds) {
+    constexpr double kDay = 86400.0;
+    constexpr double kYear = 365.25 * kDay;
+    if (!(seconds < 100.0 * 3600.0)) {
+        if (seconds < 1000.0 * kDay) {
+            return std::to_string(static_cast<int>(seconds / kDay)) + " days";
+        }
+        const double years = seconds / kYear;
+        return years < 1e9 ? compactCount(years) + " years" : "over 1G years";
+    }
+    return clockTime(static_cast<std::uint64_t>(std::llround(std::max(seconds, 0.0))));
+}
+
 std::string percentText(double fraction) {
     return std::to_string(static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100.0)) + "%";
 }
@@ -131,8 +146,7 @@ std::string reportText(std::string_view activity, const Progress& progress, doub
     }
     const double fraction = progress.fraction.value_or(0.0);
     if (fraction > 0.0) {
-        stats.push_back(clockTime(static_cast<std::uint64_t>(
-                            std::llround(seconds * (1.0 - std::min(fraction, 1.0)) / fraction))) +
+        stats.push_back(timeLeftText(seconds * (1.0 - std::min(fraction, 1.0)) / fraction) +
                         " left");
     } else if (!progress.fraction) {
         stats.push_back(clockTime(static_cast<std::uint64_t>(seconds)) + " so far");
@@ -144,24 +158,6 @@ std::string reportText(std::string_view activity, const Progress& progress, doub
 }
 
 } // namespace
-
-std::string progressText(double fraction, std::uint64_t found,
-                         std::chrono::steady_clock::duration elapsed) {
-    fraction = std::clamp(fraction, 0.0, 1.0);
-    const double seconds = std::chrono::duration<double>(elapsed).count();
-    std::string text = barText(fraction, kProgressBarWidth) + percentText(fraction) + ", " +
-                       compactCount(static_cast<double>(found)) + " primes";
-    if (seconds > 0.0) {
-        text += ", " + compactCount(static_cast<double>(found) / seconds) + "/s";
-    }
-    if (fraction > 0.0) {
-        text += ", " +
-                clockTime(static_cast<std::uint64_t>(
-                    std::llround(seconds * (1.0 - fraction) / fraction))) +
-                " left";
-    }
-    return text;
-}
 
 std::string progressLineText(std::string_view activity, const Progress& progress,
                              std::chrono::steady_clock::duration elapsed, std::size_t width) {

@@ -21,7 +21,7 @@ QUORVEX_POPCOUNT_CLONES std::uint64_t c1Products(const LeafTables& tables, std::
         const std::uint64_t n = m * tables.primes[l];
         // mu(n) is -mu(m); the leaf counts with -mu(n).
         if (n > minN) {
-            const std::uint64_t leaf = tables.pi[xp / n] + 2 - b;
+            const std::uint64_t leaf = tables.pi.atLeast7(xp / n) + 2 - b;
             sum += negative ? 0 - leaf : leaf;
         }
         sum += c1Products(tables, xp, b, l, piY, n, !negative, minN, maxN);
@@ -86,13 +86,13 @@ QUORVEX_POPCOUNT_CLONES void EasyLeaves::windowLeaves(std::size_t b, std::uint64
         const std::size_t last = tables_.pi[maxQ];
         const std::size_t sparseEnd = tables_.pi[std::min(rootXp, maxQ)];
         for (; l <= sparseEnd; ++l) {
-            sum += pi[tables_.divide(xp, l)] + 2 - b;
+            sum += pi.atLeast7(tables_.divide(xp, l)) + 2 - b;
             ++weights;
         }
         // Above sqrt(x / p) the leaves lie below q, so below y and in the pi table: the run
         // of q sharing pi(x / (p q)) = k ends at x / (p p_k).
         while (l <= last) {
-            const std::uint64_t k = pi[tables_.divide(xp, l)];
+            const std::uint64_t k = pi.atLeast7(tables_.divide(xp, l));
             const std::size_t runEnd = tables_.pi[std::min(tables_.divide(xp, k), maxQ)];
             sum += (runEnd - l + 1) * (k + 2 - b);
             weights += runEnd - l + 1;
@@ -109,11 +109,11 @@ QUORVEX_POPCOUNT_CLONES void EasyLeaves::windowLeaves(std::size_t b, std::uint64
         const std::size_t once = tables_.pi[std::min(xp / bounds_.y, maxQ)];
         const std::size_t last = tables_.pi[maxQ];
         for (; l <= once; ++l) {
-            sum += pi[tables_.divide(xp, l)];
+            sum += pi.atLeast7(tables_.divide(xp, l));
             ++weights;
         }
         for (; l <= last; ++l) {
-            sum += 2 * pi[tables_.divide(xp, l)];
+            sum += 2 * pi.atLeast7(tables_.divide(xp, l));
             weights += 2;
         }
     }

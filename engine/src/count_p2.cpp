@@ -30,13 +30,13 @@ void visitPrimesDescending(std::uint64_t lower, std::uint64_t upper, PrimeChunks
 
 } // namespace
 
-PartialSieveP2::PartialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t piY)
-    : x_(x), y_(y), piY_(piY), root_(integerSquareRoot(x)), last_(std::max(x / (y + 1), root_)),
+PartialSieveP2::PartialSieveP2(std::uint64_t x, std::uint64_t y)
+    : x_(x), y_(y), root_(integerSquareRoot(x)), last_(std::max(x / (y + 1), root_)),
       // countUpTo needs every prime sieved: never the plan that tests survivors.
       plan_(SievePlan::Way{integerSquareRoot(last_), false}),
-      width_(std::clamp((last_ - root_) / tuning::kP2MinPieces + 1, tuning::kP2MinPieceWidth,
-                        plan_.pieceWidth(plan_.segmentNumbers(),
-                                         tuning::kCountPieceSegments * plan_.segmentNumbers()))),
+      width_(std::clamp(
+          (last_ - root_) / tuning::kP2MinPieces + 1, tuning::kP2MinPieceWidth,
+          plan_.pieceWidth(tuning::kP2PieceSegments * plan_.segmentNumbers(), ~std::uint64_t{0}))),
       pieces_((last_ - root_) / width_ + 1) {}
 
 void PartialSieveP2::sievePiece(std::uint64_t k, Scratch& scratch) {
@@ -67,10 +67,10 @@ void PartialSieveP2::sievePiece(std::uint64_t k, Scratch& scratch) {
     piece.primes = below;
 }
 
-std::uint64_t PartialSieveP2::sum() const {
+std::uint64_t PartialSieveP2::sum(std::uint64_t piY) const {
     std::uint64_t primesAbove = 0; // pi(x / p_b) - pi(sqrt(x) - 1) summed over all b
     std::uint64_t before = 0;      // the primes of [sqrt(x), low) of the current piece
-    std::uint64_t piRoot = piY_;
+    std::uint64_t piRoot = piY;
     bool rootIsPrime = false;
     for (const Piece& piece : pieces_) {
         primesAbove += piece.sum + piece.quotients * before;
@@ -79,8 +79,8 @@ std::uint64_t PartialSieveP2::sum() const {
         rootIsPrime = rootIsPrime || piece.holdsRoot;
     }
     const std::uint64_t piBelowRoot = piRoot - (rootIsPrime ? 1 : 0);
-    const std::uint64_t indexSum = (piRoot * (piRoot - 1) - piY_ * (piY_ - 1)) / 2;
-    return primesAbove + (piRoot - piY_) * piBelowRoot - indexSum;
+    const std::uint64_t indexSum = (piRoot * (piRoot - 1) - piY * (piY - 1)) / 2;
+    return primesAbove + (piRoot - piY) * piBelowRoot - indexSum;
 }
 
 } // namespace quorvex::detail

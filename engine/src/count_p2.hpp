@@ -16,7 +16,7 @@ namespace quorvex::detail {
 // counting pi(x / p_b) from its own start. Folding the pieces in order adds what lies below.
 class PartialSieveP2 {
 public:
-    PartialSieveP2(std::uint64_t x, std::uint64_t y, std::uint64_t piY);
+    PartialSieveP2(std::uint64_t x, std::uint64_t y);
 
     std::uint64_t pieceCount() const noexcept { return pieces_.size(); }
 
@@ -29,8 +29,8 @@ public:
     // Any thread, each piece once.
     void sievePiece(std::uint64_t k, Scratch& scratch);
 
-    // Once every piece is sieved.
-    std::uint64_t sum() const;
+    // Once every piece is sieved; piY is pi(y).
+    std::uint64_t sum(std::uint64_t piY) const;
 
 private:
     struct Piece {
@@ -42,7 +42,6 @@ private:
 
     std::uint64_t x_;
     std::uint64_t y_;
-    std::uint64_t piY_;
     std::uint64_t root_;
     std::uint64_t last_;
     SievePlan plan_;

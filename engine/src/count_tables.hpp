@@ -152,12 +152,15 @@ public:
     std::uint64_t total() const noexcept { return total_; }
 
     std::uint64_t operator[](std::uint64_t n) const noexcept {
-        if (n < kPiSpan) {
-            return kSmallPi[n];
-        }
-        const Entry& entry = entries_[(n - first_) / kPiSpan];
-        return entry.count + static_cast<std::uint64_t>(std::popcount(
-                                 entry.bits & kWheelMasks.masks[(n - first_) % kPiSpan]));
+        return n < kPiSpan ? kSmallPi[n] : atLeast7(n);
+    }
+    // The same for n >= 7 (where the primes 2, 3 and 5 are counted already), without the
+    // branch: the leaves' loops look up nothing smaller.
+    std::uint64_t atLeast7(std::uint64_t n) const noexcept {
+        const std::uint64_t offset = n - first_;
+        const Entry& entry = entries_[offset / kPiSpan];
+        return entry.count + static_cast<std::uint64_t>(
+                                 std::popcount(entry.bits & kWheelMasks.masks[offset % kPiSpan]));
     }
 
     // Visits the primes of [lower, upper] above 5 within the table, ascending.

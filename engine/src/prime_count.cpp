@@ -13,10 +13,14 @@
 #include "worker_pool.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <utility>
+#include <vector>
 
 namespace quorvex::detail {
 namespace {
@@ -57,35 +61,107 @@ private:
     std::uint64_t items_;
 };
 
-// pi(x) by the combinatorial method on `threads` threads; none once `stop` is requested.
+// The terms that need the tables, made once the tables are.
+struct TableTerms {
+    LeafTables tables;
+    EasyLeaves easy;
+    OrdinaryLeaves ordinary;
+    SpecialLeaves special;
+
+    explicit TableTerms(const CountBounds& bounds)
+        : tables(bounds), easy(bounds, tables), ordinary(bounds, tables), special(bounds, tables) {}
+
+    std::uint64_t itemCount() const noexcept {
+        return easy.itemCount() + ordinary.itemCount() + special.runCount();
+    }
+};
+
+// Hands out the shares of items whose count is known only once the tables are made: the
+// items that end before wait for it.
+class LateShares {
+public:
+    LateShares(ProgressMeter* meter, double share) : meter_(meter), share_(share) {}
+
+    void counted(std::uint64_t items) {
+        const std::lock_guard lock(mutex_);
+        shares_.emplace(meter_, share_, items);
+        for (const std::uint64_t k : ended_) {
+            shares_->ended(k);
+        }
+        ended_.clear();
+    }
+
+    void ended(std::uint64_t item) {
+        if (meter_ == nullptr) {
+            return;
+        }
+        const std::lock_guard lock(mutex_);
+        if (shares_) {
+            shares_->ended(item);
+        } else {
+            ended_.push_back(item);
+        }
+    }
+
+private:
+    ProgressMeter* meter_;
+    double share_;
+    std::mutex mutex_;
+    std::optional<ItemShares> shares_;
+    std::vector<std::uint64_t> ended_;
+};
+
+// pi(x) by the combinatorial method on `threads` threads; none once `stop` is requested. The
+// first thread makes the tables while the others start on P2, which needs none (a thread
+// that has just started takes a while to run here, so this hides that too); the other terms'
+// items follow once the tables are there.
 std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned threads,
                                              std::stop_token stop, ProgressMeter* meter,
                                              double share) {
-    const LeafTables tables(bounds, threads);
-    const std::uint64_t piY = tables.pi[bounds.y];
-    PartialSieveP2 p2(bounds.x, bounds.y, piY);
-    EasyLeaves easy(bounds, tables);
-    OrdinaryLeaves ordinary(bounds, tables);
-    SpecialLeaves special(bounds, tables);
-    // The largest items first and the many small ones last, so that the threads end together.
-    const std::uint64_t easyFrom = p2.pieceCount();
-    const std::uint64_t ordinaryFrom = easyFrom + easy.itemCount();
-    const std::uint64_t specialFrom = ordinaryFrom + ordinary.itemCount();
-    const std::uint64_t items = specialFrom + special.runCount();
-    const ItemShares shares(meter, share, items);
-    ItemQueue queue(items);
+    PartialSieveP2 p2(bounds.x, bounds.y);
+    const std::uint64_t p2Items = 1 + p2.pieceCount(); // the tables are item 0
+    ItemQueue pieces(p2.pieceCount());
+    std::optional<TableTerms> terms;
+    std::optional<ItemQueue> rest;
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> ready{false};
+    LateShares shares(meter, share);
     WorkerPool pool(std::move(stop));
-    pool.run(static_cast<unsigned>(std::min<std::uint64_t>(threads, items)), [&] {
-        // What a thread keeps from item to item.
+    pool.run(threads, [&] {
+        if (!claimed.exchange(true)) {
+            // Whatever happens, the threads waiting for the tables go on.
+            const auto release = [&](std::atomic<bool>* flag) {
+                flag->store(true);
+                flag->notify_all();
+            };
+            const std::unique_ptr<std::atomic<bool>, decltype(release)> guard(&ready, release);
+            if (!pool.stopped()) {
+                terms.emplace(bounds);
+                rest.emplace(terms->itemCount());
+                shares.counted(p2Items + terms->itemCount());
+                shares.ended(0);
+            }
+        }
         PrimeChunks chunks;
         PartialSieveP2::Scratch p2Scratch{chunks, {}};
+        pieces.drain(pool, [&](std::uint64_t k) {
+            p2.sievePiece(k, p2Scratch);
+            shares.ended(1 + k);
+        });
+        ready.wait(false);
+        if (!rest) {
+            return;
+        }
+        EasyLeaves& easy = terms->easy;
+        OrdinaryLeaves& ordinary = terms->ordinary;
+        SpecialLeaves& special = terms->special;
+        const std::uint64_t ordinaryFrom = easy.itemCount();
+        const std::uint64_t specialFrom = ordinaryFrom + ordinary.itemCount();
         EasyLeaves::Scratch easyScratch{{}, chunks};
         std::optional<SpecialLeaves::Scratch> scratch;
-        queue.drain(pool, [&](std::uint64_t k) {
-            if (k < easyFrom) {
-                p2.sievePiece(k, p2Scratch);
-            } else if (k < ordinaryFrom) {
-                easy.sumItem(k - easyFrom, easyScratch);
+        rest->drain(pool, [&](std::uint64_t k) {
+            if (k < ordinaryFrom) {
+                easy.sumItem(k, easyScratch);
             } else if (k < specialFrom) {
                 ordinary.sumItem(k - ordinaryFrom);
             } else {
@@ -94,7 +170,7 @@ std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned
                 }
                 special.sieveRun(k - specialFrom, *scratch);
             }
-            shares.ended(k);
+            shares.ended(p2Items + k);
         });
     });
     if (pool.stopped()) {
@@ -102,8 +178,9 @@ std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned
     }
     // Parts of the sum may pass 2^63 near the top, or wrap around 2^64 on the way, but pi(x)
     // fits: unsigned sums, exact modulo 2^64, give it exactly.
-    return easy.sum() + special.sum() + ordinary.sum() + sigmaTerms(bounds, tables) + piY - 1 -
-           p2.sum();
+    const std::uint64_t piY = terms->tables.pi[bounds.y];
+    return terms->easy.sum() + terms->special.sum() + terms->ordinary.sum() +
+           sigmaTerms(bounds, terms->tables) + piY - 1 - p2.sum(piY);
 }
 
 // The bounds of the count for x, from alpha.
@@ -140,7 +217,11 @@ std::uint64_t combinatorialPi(std::uint64_t x, std::uint64_t y, std::uint64_t z,
 std::optional<std::uint64_t> primePi(std::uint64_t x, unsigned threads, std::stop_token stop,
                                      ProgressMeter* meter, double share) {
     if (x >= tuning::kCombinatorialFrom) {
-        return combinatorialPi(boundsFor(x), threads, std::move(stop), meter, share);
+        // More threads than the count has work for would only hold their memory.
+        const double work = std::pow(static_cast<double>(x), 2.0 / 3);
+        const auto workers = static_cast<unsigned>(
+            std::min<double>(threads, std::floor(work / tuning::kCountNumbersPerThread) + 1));
+        return combinatorialPi(boundsFor(x), workers, std::move(stop), meter, share);
     }
     const std::uint64_t count = sievePrimeCount(2, x);
     if (meter != nullptr) {

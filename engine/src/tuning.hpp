@@ -139,6 +139,12 @@ inline constexpr std::uint64_t kHardLeafRunGrowth = 8;
 // kP2MinPieceWidth numbers, so that threads share even a small count.
 inline constexpr std::uint64_t kP2MinPieces = 16;
 inline constexpr std::uint64_t kP2MinPieceWidth = std::uint64_t{1} << 16;
+// A piece of P2's sieve may span this many segments (or more, as a count's pieces): each
+// piece places every sieving prime anew and maps buckets of its own, which cost a tenth of
+// the sieving at 2^64 with 8.
+inline constexpr std::uint64_t kP2PieceSegments = 64;
+// A count of pi(x) runs on no more threads than x^(2/3) / kCountNumbersPerThread + 1.
+inline constexpr double kCountNumbersPerThread = 1 << 23;
 // The easy leaves are summed in batches of this many primes, which threads take in turn;
 // those whose values lie above the pi table in windows of this many numbers (a multiple of
 // 240), each sieved by the thread that takes it.

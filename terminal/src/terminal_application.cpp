@@ -23,10 +23,10 @@ namespace quorvex {
 namespace {
 
 // The real services, reporting what the user should know on the status line.
-PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSession& session,
-                              InteractionState& state,
+PlatformServices makeServices(const EnvironmentLookup& environment, InteractionState& state,
                               const std::shared_ptr<SystemPasteboard>& pasteboard,
-                              const std::shared_ptr<DesktopURLOpener>& opener) {
+                              const std::shared_ptr<DesktopURLOpener>& opener,
+                              const std::shared_ptr<XdgMailService>& mail) {
     pasteboard->setCopyObserver([&state](SystemPasteboard::CopyOutcome outcome) {
         switch (outcome) {
         case SystemPasteboard::CopyOutcome::confirmed:
@@ -45,8 +45,7 @@ PlatformServices makeServices(const EnvironmentLookup& environment, TerminalSess
         [&state](const std::string& url) { state.setStatus("Open in a browser: " + url); });
     auto saver = std::make_shared<DocumentFileSaver>(environment);
     saver->setSaveObserver([&state](const std::string& path) { state.setStatus("Saved " + path); });
-    return PlatformServices{pasteboard, opener,
-                            std::make_shared<XdgMailService>(environment, session), saver,
+    return PlatformServices{pasteboard, opener, mail, saver,
                             std::make_shared<TerminalDisplaySleep>()};
 }
 
@@ -70,11 +69,13 @@ int run(const HostedApplication& application, std::vector<std::string> arguments
         environment, [&session](std::string_view bytes) { return session.writeRaw(bytes); },
         std::chrono::milliseconds(terminal_config::kClipboardToolBoundMs));
     const auto opener = std::make_shared<DesktopURLOpener>(environment);
-    const int status = application.main(
-        std::move(arguments), makeServices(environment, session, state, pasteboard, opener));
+    const auto mail = std::make_shared<XdgMailService>(environment, session);
+    const int status = application.main(std::move(arguments),
+                                        makeServices(environment, state, pasteboard, opener, mail));
     // Quitting waits for no helper program, however many copies are pending.
     pasteboard->stopCopies();
     opener->stopWatching();
+    mail->stopWatching();
     return status;
 }
 

@@ -126,7 +126,9 @@ TEST_F(ProgressLineTest, StaysLeftOfTheLastColumn) {
     EXPECT_EQ(shown.rfind("quorvex: listing primes, [", 0), 0U) << shown;
 }
 
-TEST(ProgressTextTest, BarRateAndTimeLeft) {
+// The whole report on a wide terminal: bar, percentage, primes, rate and the time left at
+// that rate, however long the estimate (an hour-long clock, then days, then years).
+TEST(ProgressLineTextTest, BarRateAndTimeLeft) {
     using std::chrono::seconds;
     const std::vector<std::tuple<double, std::uint64_t, seconds, std::string>> cases{
         {0.0, 0, seconds(0), "[....................] 0%, 0 primes"},
@@ -134,12 +136,19 @@ TEST(ProgressTextTest, BarRateAndTimeLeft) {
         {0.5, 50847534, seconds(2), "[##########..........] 50%, 50.8M primes, 25.4M/s, 0:02 left"},
         {0.001, 123456789, seconds(10),
          "[....................] 0%, 123.5M primes, 12.3M/s, 2:46:30 left"},
+        {1e-4, 1000, seconds(35), "[....................] 0%, 1000 primes, 29/s, 97:12:45 left"},
+        {1e-4, 1000, seconds(37), "[....................] 0%, 1000 primes, 27/s, 4 days left"},
+        {1e-6, 1000, seconds(86), "[....................] 0%, 1000 primes, 12/s, 995 days left"},
+        {1e-6, 1000, seconds(100), "[....................] 0%, 1000 primes, 10/s, 3 years left"},
+        {1e-15, 7, seconds(10), "[....................] 0%, 7 primes, 1/s, 316.9M years left"},
+        {1e-300, 7, seconds(10), "[....................] 0%, 7 primes, 1/s, over 1G years left"},
         {1.0, 4118054813ULL, seconds(60),
          "[####################] 100%, 4118.1M primes, 68.6M/s, 0:00 left"},
         {1.5, 1, seconds(1), "[####################] 100%, 1 primes, 1/s, 0:00 left"},
     };
     for (const auto& [fraction, found, elapsed, text] : cases) {
-        EXPECT_EQ(progressText(fraction, found, elapsed), text);
+        EXPECT_EQ(progressLineText("listing primes,", {fraction, found}, elapsed, 200),
+                  "quorvex: listing primes, " + text + " (Ctrl-C stops)");
     }
 }
 

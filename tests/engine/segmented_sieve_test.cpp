@@ -114,14 +114,18 @@ TEST(SegmentedSieve, ATableHoldsThePrimesUpToItsLimit) {
 }
 
 // Windows across each power of ten from 10^10 and below 2^64, where the sieving primes reach
-// up to 2^32: every way gives exactly the primes the test finds.
+// up to 2^32: every way gives exactly the primes the test finds. The thread sanitizer's build
+// stops at 10^16 (the highest windows cost minutes there, and this case starts no thread).
 TEST(SegmentedSieve, EveryWayAgreesWithTheTestAtEveryHeight) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> windows;
     std::uint64_t power = 10'000'000'000ULL;
-    for (int k = 10; k <= 19; ++k, power *= 10) {
+    const int highest = QUORVEX_UNDER_THREAD_SANITIZER ? 16 : 19;
+    for (int k = 10; k <= highest; ++k, power *= 10) {
         windows.emplace_back(power - 60'000, power + 60'000);
     }
-    windows.emplace_back(kTop - 120'000, kTop);
+    if (!QUORVEX_UNDER_THREAD_SANITIZER) {
+        windows.emplace_back(kTop - 120'000, kTop);
+    }
     for (const auto& [lower, upper] : windows) {
         const List expected = listByTest(lower, upper);
         for (const Way& way : {kKept, kStreamed, kTested, kKeptFromTable}) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <poll.h>
 #include <regex>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -364,15 +367,16 @@ bool showsTheSpinner(const std::string& screen) {
                        [&](const char* glyph) { return screen.find(glyph) != std::string::npos; });
 }
 
-// Whether the process has ended (its parent may not have reaped it yet).
-bool hasEnded(const std::string& pid) {
-    std::ifstream stat("/proc/" + pid + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) {
-        return true;
+// Waits until the process has ended (its parent may not have reaped it yet), within the bound.
+bool waitForTheEnd(pid_t pid, std::chrono::milliseconds bound) {
+    const int ending = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (ending < 0) {
+        return errno == ESRCH; // gone already
     }
-    const auto state = line.rfind(')');
-    return state == std::string::npos || line.compare(state, 3, ") Z") == 0;
+    pollfd watched{ending, POLLIN, 0};
+    const bool ended = ::poll(&watched, 1, static_cast<int>(bound.count())) == 1;
+    ::close(ending);
+    return ended;
 }
 
 // One way of quitting: keys, a signal sent from outside, or the terminal closed.
@@ -426,8 +430,8 @@ TEST_P(QuitDuringAListTest, StopsTheSearchAndEndsAtOnce) {
     if (way.signal != 0) {
         ASSERT_EQ(::kill(*program, way.signal), 0);
     }
-    const std::chrono::milliseconds bound(terminal_config::kWorkFinishBoundMs / 2);
-    ASSERT_TRUE(session->waitForScreen([&](const std::string&) { return hasEnded(pid); }, bound))
+    ASSERT_TRUE(
+        waitForTheEnd(*program, std::chrono::milliseconds(terminal_config::kWorkFinishBoundMs / 2)))
         << "still running after "
         << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                  quitting)

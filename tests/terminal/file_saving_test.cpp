@@ -1,5 +1,4 @@
 #include "terminal/document_file_saver.hpp"
-#include "terminal/xdg_mail_service.hpp"
 #include "test_environment.hpp"
 
 #include <filesystem>
@@ -307,41 +306,6 @@ TEST_F(SaveTest, AFolderWithoutWritePermissionIsSaidSo) {
     fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     const std::string path = folder / "locked/a.txt";
     EXPECT_EQ(save(path).problem, "Could not save " + path + ": permission denied.");
-}
-
-class NoSuspension final : public ScreenSuspender {
-public:
-    void runSuspended(const std::function<void()>& work) override { work(); }
-};
-
-// xdg-email's status says whether it found a mail program; on a desktop too, where it is
-// watched only briefly.
-TEST(MailOutcomeTest, TellsAMissingMailProgramFromAFailure) {
-    struct Case {
-        const char* display;
-        int status;
-        MailSending::Outcome outcome;
-    };
-    for (const Case& entry :
-         {Case{"", 0, MailSending::sent}, Case{"", 3, MailSending::noMailProgram},
-          Case{"", 4, MailSending::failed}, Case{":0", 0, MailSending::sent},
-          Case{":0", 3, MailSending::noMailProgram}, Case{":0", 4, MailSending::failed}}) {
-        SCOPED_TRACE(std::string("DISPLAY=") + entry.display + " status " +
-                     std::to_string(entry.status));
-        ScratchFolder tools;
-        addProgram(tools, "xdg-email", "exit " + std::to_string(entry.status));
-        NoSuspension suspender;
-        XdgMailService mail(
-            environmentOf({{"PATH", tools.path().string()}, {"DISPLAY", entry.display}}),
-            suspender);
-        EXPECT_EQ(mail.sendMail({{}, "", "The number 7 is prime"}).outcome, entry.outcome);
-        EXPECT_EQ(readFile(tools / "xdg-email.args"),
-                  "--utf8\n--subject\n\n--body\nThe number 7 is prime\n")
-            << "a message without recipients leaves them to the user";
-    }
-    NoSuspension suspender;
-    XdgMailService none(environmentOf({{"PATH", "/nonexistent"}}), suspender);
-    EXPECT_EQ(none.sendMail({{}, "", "x"}).outcome, MailSending::noMailProgram);
 }
 
 } // namespace

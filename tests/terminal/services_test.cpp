@@ -3,6 +3,7 @@
 #include "terminal/child_process.hpp"
 #include "terminal/desktop_url_opener.hpp"
 #include "terminal/system_pasteboard.hpp"
+#include "terminal/terminal_config.hpp"
 #include "terminal/xdg_mail_service.hpp"
 #include "test_environment.hpp"
 
@@ -276,36 +277,99 @@ public:
     int suspensions = 0;
 };
 
-TEST(MailServiceTest, CanSendOnlyWithXdgEmail) {
-    RecordingSuspender suspender;
-    XdgMailService none(environmentOf({{"PATH", "/nonexistent"}}), suspender);
-    EXPECT_FALSE(none.canSendMail());
-    EXPECT_FALSE(none.sendMail({{"maker@example.org"}, "Subject", "Body"}));
+// What the mail service answered, and whether it did within sendMail or on a later turn of
+// the main queue (turned until it came, within a bound).
+struct MailAnswer {
+    std::optional<MailSending> sending;
+    bool atOnce = false;
+};
+
+MailAnswer sendAndWait(XdgMailService& mail, const MailMessage& message) {
+    const auto answer = std::make_shared<std::optional<MailSending>>();
+    mail.sendMail(message, [answer](MailSending sending) { *answer = sending; });
+    const bool atOnce = answer->has_value();
+    RunLoop::main().runUntil([&] { return answer->has_value(); }, std::chrono::seconds(10));
+    return {*answer, atOnce};
 }
 
-TEST(MailServiceTest, OnAConsoleTheScreenIsSuspendedWhileTheMailProgramRuns) {
+class MailServiceTest : public ::testing::Test {
+protected:
+    // A desktop's watch runs on the service's queue: none outlives its test.
+    void TearDown() override {
+        EXPECT_TRUE(DispatchQueue::finishSerialQueues(std::chrono::seconds(10)));
+        RunLoop::main().discardPendingBlocks();
+        for (const pid_t pid : staying) {
+            ::kill(pid, SIGTERM);
+        }
+    }
+    // A stand-in for xdg-email that stays, as a mail program in the foreground does, and
+    // tells its process id through a pipe the test waits on.
+    void addStaying() {
+        const fs::path path = tools.directory() / "xdg-email";
+        std::ofstream(path) << "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 600\n";
+        fs::permissions(path, fs::perms::owner_all);
+        const fs::path record = tools.directory() / "xdg-email.pid";
+        ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+        pidPipe = ::open(record.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(pidPipe, 0);
+    }
+    // Its process id once it runs (ended with the test).
+    pid_t waitForStaying() {
+        pollfd watched{pidPipe, POLLIN, 0};
+        pid_t pid = 0;
+        char text[32] = {};
+        if (::poll(&watched, 1, 10000) == 1 && ::read(pidPipe, text, sizeof text - 1) > 0) {
+            pid = std::atoi(text);
+        }
+        ::close(pidPipe);
+        if (pid > 0) {
+            staying.push_back(pid);
+        }
+        return pid;
+    }
+    XdgMailService desktopMail() {
+        return XdgMailService(
+            environmentOf({{"PATH", tools.directory().string()}, {"DISPLAY", ":0"}}), suspender);
+    }
+
     FakeTools tools;
-    tools.add("xdg-email", 0);
     RecordingSuspender suspender;
+    std::vector<pid_t> staying;
+    int pidPipe = -1;
+    const MailMessage message{{"maker@example.org"}, "s", "b"};
+};
+
+TEST_F(MailServiceTest, CanSendOnlyWithXdgEmail) {
+    XdgMailService none(environmentOf({{"PATH", "/nonexistent"}}), suspender);
+    EXPECT_FALSE(none.canSendMail());
+    const MailAnswer answer = sendAndWait(none, message);
+    EXPECT_TRUE(answer.atOnce);
+    EXPECT_EQ(answer.sending->outcome, MailSending::noMailProgram);
+}
+
+TEST_F(MailServiceTest, OnAConsoleTheScreenIsSuspendedWhileTheMailProgramRuns) {
+    tools.add("xdg-email", 0);
     XdgMailService mail(environmentOf({{"PATH", tools.directory().string()}}), suspender);
     ASSERT_TRUE(mail.canSendMail());
-    const MailMessage message{{"maker@example.org"},
-                              "Quorvex - Prime Numbers v. 1.0.0",
-                              "Hi, I have a question about your app."};
-    EXPECT_TRUE(mail.sendMail(message));
+    const MailMessage maker{{"maker@example.org"},
+                            "Quorvex - Prime Numbers v. 1.0.0",
+                            "Hi, I have a question about your app."};
+    const MailAnswer answer = sendAndWait(mail, maker);
+    EXPECT_TRUE(answer.atOnce) << "the mail program had the terminal until it ended";
+    EXPECT_TRUE(*answer.sending);
     EXPECT_EQ(suspender.suspensions, 1);
     EXPECT_EQ(tools.arguments("xdg-email"),
               "--utf8\n--subject\nQuorvex - Prime Numbers v. 1.0.0\n--body\n"
               "Hi, I have a question about your app.\nmaker@example.org\n");
-    EXPECT_FALSE(mail.sendMail({{"-x"}, "s", "b"})) << "a recipient is never taken as option";
+    const MailAnswer option = sendAndWait(mail, {{"-x"}, "s", "b"});
+    EXPECT_FALSE(*option.sending) << "a recipient is never taken as option";
+    EXPECT_TRUE(option.atOnce);
 }
 
-TEST(MailServiceTest, NoMailProgramIsReportedAndItsComplaintNeverReachesTheScreen) {
-    FakeTools tools;
+TEST_F(MailServiceTest, NoMailProgramIsReportedAndItsComplaintNeverReachesTheScreen) {
     const fs::path complaining = tools.directory() / "xdg-email";
     std::ofstream(complaining) << "#!/bin/sh\necho 'xdg-email: no method available' >&2\nexit 3\n";
     fs::permissions(complaining, fs::perms::owner_all);
-    RecordingSuspender suspender;
     XdgMailService mail(environmentOf({{"PATH", tools.directory().string()}}), suspender);
     // What the helper writes to its error stream would go where ours goes: the terminal.
     const fs::path errors = tools.directory() / "errors";
@@ -313,25 +377,72 @@ TEST(MailServiceTest, NoMailProgramIsReportedAndItsComplaintNeverReachesTheScree
     const int captured = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(captured, 0);
     ::dup2(captured, STDERR_FILENO);
-    const MailSending sending = mail.sendMail({{"maker@example.org"}, "s", "b"});
+    const MailAnswer answer = sendAndWait(mail, message);
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
     ::close(captured);
-    EXPECT_EQ(sending.outcome, MailSending::noMailProgram);
+    EXPECT_EQ(answer.sending->outcome, MailSending::noMailProgram);
     EXPECT_EQ(readFile(errors), "");
     tools.add("xdg-email", 1);
-    EXPECT_EQ(mail.sendMail({{"maker@example.org"}, "s", "b"}).outcome, MailSending::failed);
+    EXPECT_EQ(sendAndWait(mail, message).sending->outcome, MailSending::failed);
 }
 
-TEST(MailServiceTest, OnADesktopTheMailProgramIsNotWaitedFor) {
-    FakeTools tools;
-    tools.add("xdg-email", 0);
-    RecordingSuspender suspender;
-    XdgMailService mail(environmentOf({{"PATH", tools.directory().string()}, {"DISPLAY", ":0"}}),
-                        suspender);
-    EXPECT_TRUE(mail.sendMail({{"maker@example.org"}, "s", "b"}));
+// xdg-email's status says whether it found a mail program, on a console and on a desktop;
+// a desktop's answer comes on a later turn, the console's once the program has ended.
+TEST_F(MailServiceTest, TellsAMissingMailProgramFromAFailure) {
+    struct Case {
+        const char* display;
+        int status;
+        MailSending::Outcome outcome;
+    };
+    for (const Case& entry :
+         {Case{"", 0, MailSending::sent}, Case{"", 3, MailSending::noMailProgram},
+          Case{"", 4, MailSending::failed}, Case{":0", 0, MailSending::sent},
+          Case{":0", 3, MailSending::noMailProgram}, Case{":0", 4, MailSending::failed}}) {
+        const std::string display = entry.display;
+        SCOPED_TRACE("DISPLAY=" + display + " status " + std::to_string(entry.status));
+        tools.add("xdg-email", entry.status);
+        XdgMailService mail(
+            environmentOf({{"PATH", tools.directory().string()}, {"DISPLAY", display}}), suspender);
+        const MailAnswer answer = sendAndWait(mail, {{}, "", "The number 7 is prime"});
+        ASSERT_TRUE(answer.sending);
+        EXPECT_EQ(answer.sending->outcome, entry.outcome);
+        EXPECT_EQ(answer.atOnce, display.empty());
+        EXPECT_EQ(tools.arguments("xdg-email"),
+                  "--utf8\n--subject\n\n--body\nThe number 7 is prime\n")
+            << "a message without recipients leaves them to the user";
+    }
+    EXPECT_EQ(suspender.suspensions, 3) << "only on the console";
+}
+
+TEST_F(MailServiceTest, OnADesktopAMailProgramThatStaysNeverHoldsTheMainLoop) {
+    addStaying();
+    XdgMailService mail = desktopMail();
+    std::optional<MailSending> answer;
+    mail.sendMail(message, [&answer](MailSending sending) { answer = sending; });
+    bool turned = false;
+    DispatchQueue::main().asyncBlock([&] { turned = true; });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return turned; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(answer) << "the main queue turned while xdg-email ran";
+    EXPECT_GT(waitForStaying(), 0);
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([&] { return answer.has_value(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(*answer) << "still running after a while: the mail program has the message";
     EXPECT_EQ(suspender.suspensions, 0);
-    EXPECT_TRUE(tools.waitUntilRan("xdg-email"));
+}
+
+TEST_F(MailServiceTest, QuittingStopsWatchingAndNothingAnswers) {
+    addStaying();
+    XdgMailService mail = desktopMail();
+    bool answered = false;
+    mail.sendMail(message, [&answered](MailSending) { answered = true; });
+    ASSERT_GT(waitForStaying(), 0);
+    mail.stopWatching();
+    EXPECT_TRUE(DispatchQueue::finishSerialQueues(
+        std::chrono::milliseconds(terminal_config::kMailHandOverBoundMs / 2)))
+        << "the watch ends before its bound";
+    RunLoop::main().runOnce();
+    EXPECT_FALSE(answered);
 }
 
 TEST(ChildProcessTest, AHelperOnTheTerminalHasCtrlCAndCtrlBackslashToItself) {

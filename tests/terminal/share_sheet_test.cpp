@@ -1,12 +1,17 @@
 #include "launched_window_test.hpp"
+#include "platform/mf_mail_compose_view_controller.hpp"
+#include "terminal/xdg_mail_service.hpp"
+#include "test_environment.hpp"
 #include "tmux_session.hpp"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -386,6 +391,137 @@ TEST(ShareSheetEndToEndTest, SavesWithAFinalLineFeedAndSaysWhere) {
     EXPECT_EQ(written, kWritten);
     std::filesystem::remove_all(folder);
 }
+
+// The terminal's own mail service, on a desktop, with a stand-in for xdg-email on PATH: one
+// that stays (a mail program in the foreground), one that finds no mail program (its status
+// 3), one that fails. While one runs the screen still answers keys, and the composer or the
+// sheet waits, Send and Cancel disabled; then the application shows what came of it.
+struct MailCase {
+    const char* name;
+    const char* helper;
+    // The composer's alert, or none when the message went.
+    const char* alert;
+    // The share sheet's notice, or none when the message went and the sheet closed; and
+    // whether the sheet still offers Mail after it.
+    const char* notice;
+    bool mailStillOffered;
+};
+
+void PrintTo(const MailCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class NoSuspension final : public ScreenSuspender {
+public:
+    void runSuspended(const std::function<void()>& work) override { work(); }
+};
+
+class MailHelperTest : public ShareSheetTest, public ::testing::WithParamInterface<MailCase> {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorvex-mail-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        const auto helper = folder / "xdg-email";
+        std::ofstream(helper) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"
+                              << GetParam().helper << "\n";
+        std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+        ShareSheetTest::SetUp();
+        PlatformServices services = platformServices();
+        services.mail = std::make_shared<XdgMailService>(
+            environmentOf({{"PATH", folder.string()}, {"DISPLAY", ":0"}}), suspender);
+        installPlatformServices(services);
+    }
+    void TearDown() override {
+        // The helper that stays is ended here; it runs in a session of its own.
+        std::ifstream pidFile(folder / "xdg-email.pid");
+        if (pid_t pid = 0; pidFile >> pid && pid > 0) {
+            ::kill(pid, SIGTERM);
+        }
+        std::filesystem::remove_all(folder);
+    }
+    // While the helper stays the screen answers keys: the help opens over the waiting screen
+    // and closes again, the screen still waiting.
+    void expectAnswersWhileWaiting(const std::string& waiting,
+                                   const std::function<bool()>& isWaiting) {
+        send("?");
+        EXPECT_TRUE(shows("back; quits on the main menu")) << grid->toText();
+        EXPECT_TRUE(isWaiting());
+        send(kEscape);
+        EXPECT_FALSE(shows("back; quits on the main menu"));
+        EXPECT_TRUE(shows(waiting)) << grid->toText();
+        EXPECT_TRUE(isWaiting());
+    }
+    std::string helperArguments() const {
+        std::ifstream file(folder / "xdg-email.args");
+        std::stringstream arguments;
+        arguments << file.rdbuf();
+        return arguments.str();
+    }
+
+    std::filesystem::path folder;
+    NoSuspension suspender;
+};
+
+TEST_P(MailHelperTest, TheComposersMessage) {
+    const MailCase& mail = GetParam();
+    send("m\r");
+    const auto composer = harness.topmostAs<MFMailComposeViewController>();
+    ASSERT_TRUE(composer);
+    send(kEnter);
+    if (mail.alert == nullptr) {
+        ASSERT_TRUE(composer->isSending()) << "the message is on its way";
+        EXPECT_EQ(frame.hotspots.size(), 0U) << "Send and Cancel are disabled";
+        expectAnswersWhileWaiting("Subject:", [&] { return composer->isSending(); });
+        send(kEscape);
+        EXPECT_TRUE(composer->isSending()) << "Cancel waits too";
+        EXPECT_TRUE(shows("Subject:"));
+    }
+    ASSERT_TRUE(harness.runUntil([&] {
+        return !harness.navigationController()->presentedViewController() ||
+               harness.presentedAlert();
+    }));
+    EXPECT_NE(helperArguments().find("Hi, I have a question about your app."), std::string::npos)
+        << helperArguments();
+    if (mail.alert != nullptr) {
+        ASSERT_TRUE(harness.runUntil([&] { return harness.presentedAlert() != nullptr; }));
+        EXPECT_EQ(harness.presentedAlert()->title(), mail.alert);
+    } else {
+        ASSERT_TRUE(harness.settle());
+        EXPECT_FALSE(harness.navigationController()->presentedViewController());
+    }
+}
+
+TEST_P(MailHelperTest, TheShareSheetsMail) {
+    const MailCase& mail = GetParam();
+    openSheet();
+    const auto sheet = harness.topmostAs<UIActivityViewController>();
+    send(std::string(kTab) + kTab + kEnter);
+    if (mail.notice == nullptr) {
+        ASSERT_TRUE(sheet->isMailing()) << "the text is on its way";
+        expectAnswersWhileWaiting("Save to a file", [&] { return sheet->isMailing(); });
+    }
+    ASSERT_TRUE(harness.runUntil([&] {
+        draw();
+        return !harness.topmostAs<UIActivityViewController>() ||
+               (mail.notice != nullptr && shows(mail.notice));
+    })) << grid->toText();
+    EXPECT_NE(helperArguments().find("The number 91 is not prime"), std::string::npos)
+        << helperArguments();
+    if (mail.notice != nullptr) {
+        EXPECT_EQ(shows("Mail"), mail.mailStillOffered) << grid->toText();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, MailHelperTest,
+                         ::testing::Values(MailCase{"Stays", "echo $$ > \"$0.pid\"\nexec sleep 60",
+                                                    nullptr, nullptr, true},
+                                           MailCase{"NoMailProgram", "exit 3", "Email Not Sent",
+                                                    "No mail program found.", false},
+                                           MailCase{"Fails", "exit 1", "Email Not Sent",
+                                                    "The mail program could not take the text.",
+                                                    true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvex

@@ -2,12 +2,17 @@
 
 #include "terminal/child_process.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -26,6 +31,19 @@ std::optional<std::string> runAndCapture(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The tmux server started here keeps the signal mask it is given: with SIGCHLD blocked (as
+    // it may be where the tests run) it would never reap its panes' programs nor learn how
+    // they ended. So tmux starts with nothing blocked and the signals at their defaults.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    for (const int signal : {SIGCHLD, SIGPIPE, SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&signals, signal);
+    }
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::vector<char*> arguments;
     for (const std::string& argument : argv) {
         arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -33,7 +51,8 @@ std::optional<std::string> runAndCapture(const std::vector<std::string>& argv) {
     arguments.push_back(nullptr);
     pid_t pid = 0;
     const int spawned =
-        posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
+        posix_spawn(&pid, arguments[0], &actions, &attributes, arguments.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     std::string output;
@@ -51,19 +70,45 @@ std::optional<std::string> runAndCapture(const std::vector<std::string>& argv) {
     return output;
 }
 
-template <class Probe>
-auto pollUntil(Probe probe, std::chrono::milliseconds bound) -> decltype(probe()) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (true) {
-        auto result = probe();
-        if (result || std::chrono::steady_clock::now() >= deadline) {
-            return result;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+// Milliseconds left before the deadline, for poll().
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 } // namespace
+
+template <class Probe>
+auto TmuxSession::waitUntil(Probe probe, std::chrono::milliseconds bound,
+                            std::optional<std::chrono::milliseconds> recheck) -> decltype(probe()) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (true) {
+        auto result = probe();
+        // Once the pane's output has ended, nothing the probe looks at changes again.
+        if (result || output_ < 0 || std::chrono::steady_clock::now() >= deadline) {
+            return result;
+        }
+        waitForOutput(recheck ? std::min(deadline, std::chrono::steady_clock::now() + *recheck)
+                              : deadline);
+    }
+}
+
+void TmuxSession::waitForOutput(std::chrono::steady_clock::time_point deadline) {
+    pollfd watched{output_, POLLIN, 0};
+    if (::poll(&watched, 1, millisecondsUntil(deadline)) != 1) {
+        return;
+    }
+    std::array<char, 4096> buffer{};
+    ssize_t count = 0;
+    while ((count = ::read(output_, buffer.data(), buffer.size())) > 0) {
+    }
+    if (count == 0) {
+        // The pane has gone (killed): one more look, and no more waits.
+        ::close(output_);
+        output_ = -1;
+    }
+}
 
 std::optional<std::string> TmuxSession::tmuxPath() {
     const char* path = std::getenv("PATH");
@@ -77,23 +122,77 @@ TmuxSession::TmuxSession(const std::string& name, const std::vector<std::string>
     if (tmux_.empty()) {
         return;
     }
-    // The server is set up before the program starts: a clipboard that OSC 52 reaches, and
-    // the pane kept after the program ends so its exit status can be read.
-    std::vector<std::string> command{
-        "-f",        "/dev/null", "new-session",  "-d", "-x",
-        "80",        "-y",        "24",           "-s", "e2e",
-        "sleep 600", ";",         "set",          "-s", "set-clipboard",
-        "on",        ";",         "set",          "-g", "remain-on-exit",
-        "on",        ";",         "respawn-pane", "-k", "-t",
-        "e2e",       "--",        "env"};
+    if (!makeOutputPipe()) {
+        return;
+    }
+    // The server is set up before the program starts: a clipboard that OSC 52 reaches, the
+    // pane kept after the program ends so its exit status can be read, and the pipe the waits
+    // sleep on, which gets a copy of the program's output and a line when the pane dies.
+    const std::string toPipe = "'" + outputPipe_ + "'";
+    std::vector<std::string> command{"-f",
+                                     "/dev/null",
+                                     "new-session",
+                                     "-d",
+                                     "-x",
+                                     "80",
+                                     "-y",
+                                     "24",
+                                     "-s",
+                                     "e2e",
+                                     "sleep 600",
+                                     ";",
+                                     "set",
+                                     "-s",
+                                     "set-clipboard",
+                                     "on",
+                                     ";",
+                                     "set",
+                                     "-g",
+                                     "remain-on-exit",
+                                     "on",
+                                     ";",
+                                     "set-hook",
+                                     "-g",
+                                     "pane-died",
+                                     "run-shell \"echo > " + toPipe + "\"",
+                                     ";",
+                                     "respawn-pane",
+                                     "-k",
+                                     "-t",
+                                     "e2e",
+                                     "--",
+                                     "env"};
     command.insert(command.end(), environment.begin(), environment.end());
     command.insert(command.end(), program.begin(), program.end());
+    command.insert(command.end(), {";", "pipe-pane", "-O", "-t", "e2e", "exec cat > " + toPipe});
     started_ = tmux(command).has_value();
+}
+
+bool TmuxSession::makeOutputPipe() {
+    std::string folder = (std::filesystem::temp_directory_path() / "quorvex-pane-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        return false;
+    }
+    outputFolder_ = folder;
+    outputPipe_ = folder + "/output";
+    if (::mkfifo(outputPipe_.c_str(), 0600) != 0) {
+        return false;
+    }
+    // Open before any writer: tmux's writers then never wait for us.
+    output_ = ::open(outputPipe_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return output_ >= 0;
 }
 
 TmuxSession::~TmuxSession() {
     if (started_) {
         tmux({"kill-server"});
+    }
+    if (output_ >= 0) {
+        ::close(output_);
+    }
+    if (!outputFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(outputFolder_, ignored);
     }
 }
 
@@ -148,7 +247,7 @@ std::string TmuxSession::scrollback() {
 
 bool TmuxSession::waitForScreen(const std::function<bool(const std::string&)>& condition,
                                 std::chrono::milliseconds bound) {
-    return pollUntil([&] { return condition(screen()); }, bound);
+    return waitUntil([&] { return condition(screen()); }, bound);
 }
 
 bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds bound) {
@@ -162,7 +261,8 @@ void TmuxSession::killPane() {
 }
 
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds bound) {
-    const auto status = pollUntil(
+    // The pane's death writes nothing: tmux is asked again every little while.
+    const auto status = waitUntil(
         [&]() -> std::optional<std::string> {
             const auto dead =
                 tmux({"display-message", "-p", "-t", "e2e", "#{pane_dead}:#{pane_dead_status}"});
@@ -171,7 +271,7 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds bound) {
             }
             return dead->substr(2);
         },
-        bound);
+        bound, std::chrono::milliseconds(20));
     if (!status) {
         return std::nullopt;
     }
@@ -179,7 +279,7 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds bound) {
 }
 
 std::optional<std::string> TmuxSession::waitForPasteBuffer(std::chrono::milliseconds bound) {
-    return pollUntil(
+    return waitUntil(
         [&]() -> std::optional<std::string> {
             const auto buffer = tmux({"show-buffer"});
             return buffer && !buffer->empty() ? buffer : std::nullopt;

@@ -9,8 +9,11 @@
 namespace quorvex {
 
 // A private tmux server running one program in an 80×24 pane, for end-to-end runs of the
-// application in a real terminal. Every wait polls the pane until a condition holds, within
-// a bound.
+// application in a real terminal. Every wait looks at the pane until a condition holds, within
+// a bound, sleeping in between on a pipe that gets a copy of the pane's output (tmux's
+// pipe-pane), as the screen and the clipboard change only with output. The pane's death
+// alone writes nothing (and tmux 3.3 says nothing of it to a hook unless it learnt the exit
+// status), so that wait also asks tmux again every 20 ms.
 class TmuxSession {
 public:
     static std::optional<std::string> tmuxPath();
@@ -54,10 +57,24 @@ public:
 
 private:
     std::optional<std::string> tmux(std::vector<std::string> arguments);
+    bool makeOutputPipe();
+    // Looks until the probe answers something, waiting for output in between, or at most
+    // `recheck` for what changes without output; once the pane has gone, answers what the
+    // probe says then.
+    template <class Probe>
+    auto waitUntil(Probe probe, std::chrono::milliseconds bound,
+                   std::optional<std::chrono::milliseconds> recheck = std::nullopt)
+        -> decltype(probe());
+    // Until the program writes more, the pane closes or the deadline passes; all that was
+    // written is taken.
+    void waitForOutput(std::chrono::steady_clock::time_point deadline);
 
     std::string tmux_;
     std::string socket_;
     bool started_ = false;
+    std::string outputFolder_;
+    std::string outputPipe_;
+    int output_ = -1;
 };
 
 } // namespace quorvex

@@ -59,11 +59,6 @@ private:
     bool shown_ = false;
 };
 
-// The report itself: a bar, the percentage, the primes found, their rate and the time left
-// at that rate ("[#####...] 25%, 7 primes, 7/s, 0:03 left").
-std::string progressText(double fraction, std::uint64_t found,
-                         std::chrono::steady_clock::duration elapsed);
-
 // The whole line after "quorvex: " and the activity, in at most `width` characters: the
 // least useful parts give way first (the Ctrl-C hint, the rate, the program's name, the
 // primes found, half the bar, the bar), and what still does not fit is cut.
