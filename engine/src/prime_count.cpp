@@ -13,6 +13,7 @@
 #include "worker_pool.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -34,13 +35,26 @@ double leafAlpha(std::uint64_t x) {
                     tuning::kLeafAlphaHigh);
 }
 
-// Gives a meter `share` units over `items` items of equal weight, each its part as it ends. The
-// parts are whole units that add up to exactly `share`, so the meter's sum reaches its total
-// without a rounding error, whichever order the items end in.
+// One term of the count to the progress meter: its items, its part of the count's time and
+// how that part falls over the tenths of its items.
+struct TermCost {
+    std::uint64_t items;
+    double part;
+    std::array<double, 10> tenths;
+};
+
+// Gives a meter `share` units over the items of the terms, in order, each the part of its
+// term's time that the cost model gives it, as it ends. The parts are whole units that add up
+// to exactly `share`, so the meter's sum reaches its total without a rounding error, whichever
+// order the items end in.
 class ItemShares {
 public:
-    ItemShares(ProgressMeter* meter, double share, std::uint64_t items)
-        : meter_(meter), share_(share), items_(std::max<std::uint64_t>(items, 1)) {}
+    ItemShares(ProgressMeter* meter, double share, std::vector<TermCost> terms)
+        : meter_(meter), share_(share), terms_(std::move(terms)) {
+        for (const TermCost& term : terms_) {
+            total_ += term.items > 0 ? term.part : 0.0;
+        }
+    }
 
     void ended(std::uint64_t item) const noexcept {
         if (meter_ != nullptr) {
@@ -51,14 +65,38 @@ public:
 private:
     // The units of the items before `k`.
     double upTo(std::uint64_t k) const noexcept {
-        return k >= items_
-                   ? share_
-                   : std::floor(share_ * static_cast<double>(k) / static_cast<double>(items_));
+        double before = 0;
+        for (const TermCost& term : terms_) {
+            if (k < term.items) {
+                const double within = before + term.part * partBefore(term, k);
+                return total_ > 0 ? std::min(std::floor(share_ * within / total_), share_) : 0.0;
+            }
+            k -= term.items;
+            before += term.items > 0 ? term.part : 0.0;
+        }
+        return share_;
+    }
+
+    // The part of a term's time that its items before `k` take.
+    static double partBefore(const TermCost& term, std::uint64_t k) noexcept {
+        const double tenths = 10.0 * static_cast<double>(k) / static_cast<double>(term.items);
+        const auto whole = static_cast<std::size_t>(tenths);
+        double sum = 0;
+        for (std::size_t i = 0; i < whole; ++i) {
+            sum += term.tenths[i];
+        }
+        sum += term.tenths[whole] * (tenths - static_cast<double>(whole));
+        double all = 0;
+        for (const double tenth : term.tenths) {
+            all += tenth;
+        }
+        return sum / all;
     }
 
     ProgressMeter* meter_;
     double share_;
-    std::uint64_t items_;
+    std::vector<TermCost> terms_;
+    double total_ = 0;
 };
 
 // The terms that need the tables, made once the tables are.
@@ -74,6 +112,19 @@ struct TableTerms {
     std::uint64_t itemCount() const noexcept {
         return easy.itemCount() + ordinary.itemCount() + special.runCount();
     }
+
+    // P2's items (`p2Items`, the tables among them) come first, then these in this order.
+    std::vector<TermCost> costs(std::uint64_t x, std::uint64_t p2Items) const {
+        const double decades =
+            std::max(std::log10(static_cast<double>(x)) - tuning::kTimePartsFrom, 0.0);
+        const double p2 = tuning::kP2TimePart + tuning::kP2TimePartPerDecade * decades;
+        const double easyPart = tuning::kEasyTimePart + tuning::kEasyTimePartPerDecade * decades;
+        constexpr std::array<double, 10> kEven{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        return {{p2Items, p2, tuning::kP2TimeByTenths},
+                {easy.itemCount(), easyPart, tuning::kEasyTimeByTenths},
+                {ordinary.itemCount(), 0.0, kEven},
+                {special.runCount(), 1.0 - p2 - easyPart, tuning::kHardTimeByTenths}};
+    }
 };
 
 // Hands out the shares of items whose count is known only once the tables are made: the
@@ -82,9 +133,9 @@ class LateShares {
 public:
     LateShares(ProgressMeter* meter, double share) : meter_(meter), share_(share) {}
 
-    void counted(std::uint64_t items) {
+    void counted(std::vector<TermCost> terms) {
         const std::lock_guard lock(mutex_);
-        shares_.emplace(meter_, share_, items);
+        shares_.emplace(meter_, share_, std::move(terms));
         for (const std::uint64_t k : ended_) {
             shares_->ended(k);
         }
@@ -138,7 +189,7 @@ std::optional<std::uint64_t> combinatorialPi(const CountBounds& bounds, unsigned
             if (!pool.stopped()) {
                 terms.emplace(bounds);
                 rest.emplace(terms->itemCount());
-                shares.counted(p2Items + terms->itemCount());
+                shares.counted(terms->costs(bounds.x, p2Items));
                 shares.ended(0);
             }
         }

@@ -3,6 +3,7 @@
 // Every tunable number of the engine, in one place. None of them changes an answer; they
 // only move work between trial division, the sieve and the probable-prime test.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -148,6 +149,22 @@ inline constexpr std::uint64_t kP2MinPieceWidth = std::uint64_t{1} << 16;
 // piece places every sieving prime anew and maps buckets of its own, which cost a tenth of
 // the sieving at 2^64 with 8.
 inline constexpr std::uint64_t kP2PieceSegments = 64;
+// Where a combinatorial count's time goes, for its progress line. With d the decades of x
+// above 10^kTimePartsFrom, P2 takes kP2TimePart + kP2TimePartPerDecade d of it, the easy leaves
+// kEasyTimePart + kEasyTimePartPerDecade d, the hard leaves the rest (the tables and the
+// ordinary leaves next to nothing); within each term the tenths of its items take these
+// parts of its time. Measured term by term and item by item from 10^13 to 10^19.
+inline constexpr double kTimePartsFrom = 13.0;
+inline constexpr double kP2TimePart = 0.19;
+inline constexpr double kP2TimePartPerDecade = 0.009;
+inline constexpr double kEasyTimePart = 0.22;
+inline constexpr double kEasyTimePartPerDecade = 0.017;
+inline constexpr std::array<double, 10> kP2TimeByTenths{0.22, 0.09, 0.09, 0.09, 0.09,
+                                                        0.09, 0.09, 0.09, 0.09, 0.08};
+inline constexpr std::array<double, 10> kEasyTimeByTenths{0.25,  0.19, 0.14,  0.10,  0.075,
+                                                          0.055, 0.04, 0.025, 0.012, 0.093};
+inline constexpr std::array<double, 10> kHardTimeByTenths{0.38,  0.16,  0.08,  0.056, 0.049,
+                                                          0.049, 0.051, 0.054, 0.059, 0.062};
 // A count of pi(x) runs on no more threads than x^(2/3) / kCountNumbersPerThread + 1.
 inline constexpr double kCountNumbersPerThread = 1 << 23;
 // The easy leaves are summed in batches of this many primes, which threads take in turn;

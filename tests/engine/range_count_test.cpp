@@ -86,11 +86,18 @@ TEST(RangeCount, ProgressClimbsToTheEnd) {
         EXPECT_DOUBLE_EQ(reports.fractions.back(), 1.0);
         EXPECT_EQ(reports.lastFound, count);
     }
-    Reports throughPi;
-    countRange(2, 10'000'000'000ULL, 1, {}, &throughPi);
-    ASSERT_FALSE(throughPi.fractions.empty());
-    EXPECT_DOUBLE_EQ(throughPi.fractions.back(), 1.0);
-    EXPECT_EQ(throughPi.lastFound, std::nullopt);
+    // Through pi, at heights where some terms of the count have no items at all.
+    for (const Number upper :
+         {Number{100'000'000}, Number{10'000'000'000ULL}, Number{1'000'000'000'000ULL}}) {
+        for (const unsigned threads : {1U, 3U}) {
+            Reports throughPi;
+            countRange(2, upper, threads, {}, &throughPi);
+            ASSERT_FALSE(throughPi.fractions.empty()) << upper;
+            EXPECT_TRUE(std::is_sorted(throughPi.fractions.begin(), throughPi.fractions.end()));
+            EXPECT_EQ(throughPi.fractions.back(), 1.0) << upper << " on " << threads;
+            EXPECT_EQ(throughPi.lastFound, std::nullopt);
+        }
+    }
 }
 
 // A count through pi reports as the items of both pi end, not once per pi: many rising
