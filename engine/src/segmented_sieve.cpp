@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -72,6 +73,7 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const S
         }
     }
     segment_.assign(segmentBytes_ + 8, 0);
+    reserveWalkingLanes();
     addTablePrimes();
     if (!streamed_ && sieveLimit_ >= tuning::kSmallPrimeBound &&
         std::uint64_t{tuning::kSmallPrimeBound} * tuning::kSmallPrimeBound <= upper_) {
@@ -88,6 +90,20 @@ std::unique_ptr<SievingPrimeSource> SegmentedSieve::madeSource(std::uint64_t lim
         return std::make_unique<SievingPrimeSource>(*table_, limit, band_);
     }
     return std::make_unique<SievingPrimeSource>(tuning::kSmallPrimeBound, limit, band_);
+}
+
+// The primes that will walk in lanes, the primes from past the chunked ones up to the
+// smaller of the walking and the sieve limit (streamed sieves file only the table's), by the
+// prime number theorem with a tenth to spare; residues modulo 30 share them evenly.
+void SegmentedSieve::reserveWalkingLanes() {
+    const auto primesUpTo = [](double x) { return x / (std::log(x) - 1.1); };
+    const std::uint64_t filed = streamed_ ? tuning::kSmallPrimeBound : mediumLimit_;
+    const double top = static_cast<double>(std::min(filed, sieveLimit_));
+    const double chunked = static_cast<double>(tuning::kChunkedPrimeLimit);
+    if (top > chunked) {
+        walkingLanes_.reserve(
+            static_cast<std::size_t>(1.1 * (primesUpTo(top) - primesUpTo(chunked)) / 8) + 16);
+    }
 }
 
 // The sieving primes from the table are few: all of them are placed at the start.

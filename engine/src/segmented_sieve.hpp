@@ -96,6 +96,7 @@ public:
     std::size_t maxPrimesPerSegment() const noexcept { return segmentBytes_ * 8; }
 
 private:
+    void reserveWalkingLanes();
     void addTablePrimes();
     std::unique_ptr<SievingPrimeSource> madeSource(std::uint64_t limit) const;
     void addMadePrimes(std::uint64_t limit);

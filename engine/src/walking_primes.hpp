@@ -146,17 +146,25 @@ void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmen
 // prime / 30 and the byte of its next multiple from the current segment's start.
 class WalkingLanes {
 public:
+    // Room for `count` primes of each residue without growing (growing copies the lanes
+    // into fresh pages, which a narrow count pays for in page faults).
+    void reserve(std::size_t count) {
+        if (capacity_ < count) {
+            grow(count);
+        }
+    }
+
     // Files a prime (prime / 30 = quotient) in lane 8 * (wheel index of its residue) +
     // (wheel index of the cofactor), its next multiple `at` bytes after the current
     // segment's start (below 2^32: the primes are below 2^18 and their first multiple lies
     // within one step of the segment or at the prime's square).
     void add(std::uint32_t quotient, unsigned lane, std::uint64_t at) {
-        Residue& residue = residues_[lane >> 3];
-        if (residue.total == residue.capacity) {
-            grow(residue);
+        if (residues_[lane >> 3].total == capacity_) {
+            grow(std::max<std::size_t>(256, 2 * capacity_));
         }
+        Residue& residue = residues_[lane >> 3];
         const unsigned j = lane & 7;
-        residue.lanes[j * residue.capacity + residue.counts[j]++] =
+        residue.lanes[j * capacity_ + residue.counts[j]++] =
             Entry{quotient, static_cast<std::uint32_t>(at)};
         ++residue.total;
     }
@@ -175,26 +183,28 @@ private:
         std::uint32_t quotient;
         std::uint32_t at;
     };
-    // The primes of one residue: 8 lanes of `capacity` entries each, room for all of them in
-    // any one lane, and as many again to move them into.
+    // The primes of one residue: 8 lanes of capacity_ entries each, room for all of them in
+    // any one lane, and as many again to move them into; all residues in one allocation.
     struct Residue {
-        std::size_t capacity = 0;
         std::size_t total = 0;
         std::array<std::size_t, 8> counts{};
-        std::unique_ptr<Entry[]> lanes;
-        std::unique_ptr<Entry[]> spare;
+        Entry* lanes = nullptr;
+        Entry* spare = nullptr;
     };
 
-    static void grow(Residue& residue) {
-        const std::size_t capacity = std::max<std::size_t>(64, 2 * residue.capacity);
-        auto lanes = std::make_unique_for_overwrite<Entry[]>(8 * capacity);
-        for (std::size_t j = 0; j < 8; ++j) {
-            std::copy_n(residue.lanes.get() + j * residue.capacity, residue.counts[j],
-                        lanes.get() + j * capacity);
+    void grow(std::size_t capacity) {
+        auto storage = std::make_unique_for_overwrite<Entry[]>(8 * 16 * capacity);
+        for (std::size_t a = 0; a < 8; ++a) {
+            Residue& residue = residues_[a];
+            Entry* const lanes = storage.get() + a * 16 * capacity;
+            for (std::size_t j = 0; j < 8; ++j) {
+                std::copy_n(residue.lanes + j * capacity_, residue.counts[j], lanes + j * capacity);
+            }
+            residue.lanes = lanes;
+            residue.spare = lanes + 8 * capacity;
         }
-        residue.lanes = std::move(lanes);
-        residue.spare = std::make_unique_for_overwrite<Entry[]>(8 * capacity);
-        residue.capacity = capacity;
+        storage_ = std::move(storage);
+        capacity_ = capacity;
     }
 
     template <std::size_t A>
@@ -203,9 +213,9 @@ private:
         if (residue.total == 0) {
             return;
         }
-        const std::size_t capacity = residue.capacity;
-        const Entry* const from = residue.lanes.get();
-        Entry* const to = residue.spare.get();
+        const std::size_t capacity = capacity_;
+        const Entry* const from = residue.lanes;
+        Entry* const to = residue.spare;
         std::array<Entry*, 8> tails;
         for (std::size_t j = 0; j < 8; ++j) {
             tails[j] = to + j * capacity;
@@ -231,6 +241,8 @@ private:
         std::swap(residue.lanes, residue.spare);
     }
 
+    std::size_t capacity_ = 0;
+    std::unique_ptr<Entry[]> storage_;
     std::array<Residue, 8> residues_;
 };
 
