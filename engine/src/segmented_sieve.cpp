@@ -100,9 +100,12 @@ void SegmentedSieve::reserveWalkingLanes() {
     const std::uint64_t filed = streamed_ ? tuning::kSmallPrimeBound : mediumLimit_;
     const double top = static_cast<double>(std::min(filed, sieveLimit_));
     const double chunked = static_cast<double>(tuning::kChunkedPrimeLimit);
+    const auto perResidue = [&](double from, double to) {
+        return static_cast<std::size_t>(1.1 * (primesUpTo(to) - primesUpTo(from)) / 8) + 16;
+    };
+    chunkedLanes_.reserve(perResidue(kFirstCrossingPrime, std::min(top, chunked)));
     if (top > chunked) {
-        walkingLanes_.reserve(
-            static_cast<std::size_t>(1.1 * (primesUpTo(top) - primesUpTo(chunked)) / 8) + 16);
+        walkingLanes_.reserve(perResidue(chunked, top));
     }
 }
 
@@ -133,7 +136,7 @@ void SegmentedSieve::addTablePrimes() {
 
 void SegmentedSieve::fileSievingPrime(std::uint32_t prime, Placement placed) {
     if (prime <= tuning::kChunkedPrimeLimit) {
-        chunkedPrimes_[placed.lane >> 3].push_back(walkingPrime(prime, placed));
+        chunkedLanes_.add(prime / 30, placed.lane, placed.byte - segmentStart_);
     } else if (prime <= mediumLimit_) {
         walkingLanes_.add(prime / 30, placed.lane, placed.byte - segmentStart_);
     } else {
@@ -234,16 +237,7 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
 void SegmentedSieve::crossOffWalking(std::size_t length) {
     std::uint8_t* const bytes = segment_.data();
     for (std::size_t from = 0; from < length; from += tuning::kChunkBytes) {
-        const std::size_t to = std::min(length, from + tuning::kChunkBytes);
-        [&]<std::size_t... A>(std::index_sequence<A...>) {
-            (std::ranges::for_each(chunkedPrimes_[A],
-                                   [&](SievingPrime& p) {
-                                       crossOffPrime<A>(bytes + from, to - from,
-                                                        segmentStart_ + from, p);
-                                   }),
-             ...);
-        }
-        (std::make_index_sequence<8>());
+        chunkedLanes_.crossOff(bytes + from, std::min(length - from, tuning::kChunkBytes));
     }
     walkingLanes_.crossOff(bytes, length);
 }

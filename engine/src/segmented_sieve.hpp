@@ -133,7 +133,7 @@ private:
     // The sieving primes small enough to cross the segment chunk by chunk, by the wheel index
     // of their residue, so that each list runs one specialised loop; the larger ones that
     // walk every segment, in lanes.
-    std::array<std::vector<SievingPrime>, 8> chunkedPrimes_;
+    WalkingLanes chunkedLanes_;
     WalkingLanes walkingLanes_;
     std::uint64_t sparseLimit_ = ~std::uint64_t{0}; // sieving primes above it have two
                                                     // multiples in a segment or fewer
