@@ -83,7 +83,8 @@ void BucketSieve::drainBucket(Entry* end, Cross cross) {
 // once, that keeps the loop free of unpredictable branches. They walk the wheel of 2310.
 void BucketSieve::crossOffSparse(std::uint64_t segment, std::uint8_t* bytes) {
     using wheel::kBigWheelCrossing;
-    static_assert(tuning::kSegmentShift + 12 <= 32, "a segment's byte and a state in 32 bits");
+    static_assert(std::max(tuning::kSegmentShift, tuning::kCountSegmentShift) + 12 <= 32,
+                  "a segment's byte and a state in 32 bits");
     const std::uint64_t first = segment << segmentShift_;
     const std::uint64_t localMask = (std::uint64_t{1} << segmentShift_) - 1;
     // Locals, since the stores into the segment might alias any member as far as the

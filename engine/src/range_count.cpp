@@ -148,6 +148,7 @@ std::optional<std::uint64_t> sieveCount(std::uint64_t lower, std::uint64_t upper
     lower = std::max<std::uint64_t>(lower, 7);
     const CountLayout layout = layCount(lower, upper, usefulThreads(threads));
     SievePlan plan = layout.plan;
+    plan.segmentShift = tuning::kCountSegmentShift;
     const auto width = static_cast<double>(upper - lower) + 1;
     ProgressMeter meter(progress, width + layout.tableNumbers, true);
     WorkerPool pool(std::move(stop));

@@ -54,12 +54,13 @@ SegmentedSieve::SegmentedSieve(std::uint64_t lower, std::uint64_t upper, const S
     } else {
         // A short range takes a segment just large enough (at least a word).
         segmentShift_ = std::clamp<unsigned>(static_cast<unsigned>(std::bit_width(totalBytes_ - 1)),
-                                             3, tuning::kSegmentShift);
+                                             3, plan.segmentShift);
         segmentBytes_ = std::size_t{1} << segmentShift_;
-        mediumLimit_ = static_cast<std::uint64_t>(tuning::kBucketPrimeFactor *
-                                                  static_cast<double>(segmentBytes_));
-        sparseLimit_ = static_cast<std::uint64_t>(tuning::kSparsePrimeFactor *
-                                                  static_cast<double>(segmentBytes_));
+        // Larger segments than the usual keep its limits.
+        const auto limitBytes =
+            static_cast<double>(std::min(segmentBytes_, std::size_t{1} << tuning::kSegmentShift));
+        mediumLimit_ = static_cast<std::uint64_t>(tuning::kBucketPrimeFactor * limitBytes);
+        sparseLimit_ = static_cast<std::uint64_t>(tuning::kSparsePrimeFactor * limitBytes);
         if (sieveLimit_ > mediumLimit_ && blocks == nullptr) {
             ownBlocks_ = std::make_unique<BucketBlocks>();
             blocks = ownBlocks_.get();

@@ -141,7 +141,7 @@ std::size_t SievePlan::maxPrimesPerSegment() const noexcept {
 }
 
 std::size_t SievePlan::segmentBytes() const noexcept {
-    return streamed ? tuning::kStreamedSegmentBytes : std::size_t{1} << tuning::kSegmentShift;
+    return streamed ? tuning::kStreamedSegmentBytes : std::size_t{1} << segmentShift;
 }
 
 double keptBucketBytes(std::uint64_t width, std::uint64_t upper) noexcept {

@@ -43,6 +43,8 @@ struct SievePlan {
     std::uint64_t sieveLimit;
     // The sieving primes are made afresh for each (large) segment instead of being kept.
     bool streamed = false;
+    // Segments of 2^segmentShift bytes unless streamed.
+    unsigned segmentShift = tuning::kSegmentShift;
     // Where the sieves read their sieving primes above 2^16 from, when they are made once
     // for all of them (and outlive them); else each sieve makes its own.
     const SievingPrimeTable* primes = nullptr;

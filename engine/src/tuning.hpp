@@ -34,9 +34,15 @@ inline constexpr std::uint64_t kEcmMaxCurves = 300;
 // Sieve segments in bytes (30 numbers a byte): 2^kSegmentShift, half of this machine's 1 MiB
 // L2 cache (its L1 holds 48 KiB), so that the segment stays in L2 while the sieving primes
 // and buckets stream through. Measured on windows of 10^8 from 10^12 to 10^16: 2^19 beat
-// 2^18 by up to a sixth at 10^12 (half the walks of the primes that walk every segment) and
-// 2^20 (all of L2) was slower.
+// 2^18 by up to a sixth at 10^12 (half the walks of the primes that walk every segment).
+// Sieved counts take segments of 2^kCountSegmentShift, all of L2: with the walking primes in
+// lanes of 8 bytes and the buckets' first slabs in huge pages, 2^20 was 3 to 5 % faster on
+// windows of 10^8 from 10^12 to 10^15 (fewer visits of every walking and bucket prime) and
+// equal from 10^16 up, but lists, which collect every segment's primes, and pi(x)'s sieve
+// 2 to 3 % slower. The sparse buckets pack a segment's byte and a state in 32 bits, so 2^20
+// is the most.
 inline constexpr unsigned kSegmentShift = 19;
+inline constexpr unsigned kCountSegmentShift = 20;
 // Segments start from patterns that have the multiples of the primes up to this one crossed
 // off; one more pattern costs far less than the crossings of its primes (a fifth faster at
 // 10^10, a few per cent at 10^12 than up to 97). Up to 233 was 7 % faster at 10^10 but 2 %
@@ -44,19 +50,24 @@ inline constexpr unsigned kSegmentShift = 19;
 inline constexpr std::uint32_t kLargestPresievedPrime = 157;
 // Sieving primes up to kChunkedPrimeLimit hit a segment so often that they cross it in
 // chunks of kChunkBytes (within L1), each chunk by all of them in turn; each has 40
-// multiples or more in a chunk, so the calls per chunk cost little.
+// multiples or more in a chunk, so the calls per chunk cost little. 40 KiB was up to 2 %
+// faster on counts but 1 to 2 % slower on pi(10^13)'s sieve, 24 KiB 2 % slower.
 inline constexpr std::size_t kChunkBytes = std::size_t{1} << 15;
 inline constexpr std::uint64_t kChunkedPrimeLimit = kChunkBytes / 5;
-// Sieving primes up to kBucketPrimeFactor times the segment's bytes have 16 multiples or
-// more in every segment and walk every segment; larger ones wait in buckets for the
-// segments they hit (0.25 to 0.5 measured a few per cent faster than 1 to 4). Those above
-// kSparsePrimeFactor times the segment's bytes have two multiples in a segment or fewer:
-// each of their entries crosses one multiple and is filed again, which keeps the loop free
-// of unpredictable branches (8 % faster at 10^14); the others cross all of a segment's
-// multiples at once (the other way round was 8 % slower at 10^12). Factors 2 and 8 measured
-// no faster than 4.
+// Sieving primes up to kBucketPrimeFactor times 2^kSegmentShift (or a shorter segment's
+// bytes) have 16 multiples or more in every segment of that size and walk every segment;
+// larger ones wait in buckets for the segments they hit (0.25 to 0.5 measured a few per cent
+// faster than 1 to 4). Those above kSparsePrimeFactor times as many have two multiples in
+// such a segment or fewer: each of their entries crosses one multiple and is filed again,
+// which keeps the loop free of unpredictable branches (8 % faster at 10^14); the others
+// cross all of a segment's multiples at once (the other way round was 8 % slower at 10^12).
+// Factors 2 and 8 measured no faster than 4; the counts' larger segments keep the same
+// limits (other limits there measured within 2 %). The walking limit stays at or above
+// 2^16, so that the table's primes all walk in full segments (below it, windows of 7 * 10^7
+// near 5 * 10^18 came out wrong; not looked into).
 inline constexpr double kBucketPrimeFactor = 0.5;
 inline constexpr double kSparsePrimeFactor = 4;
+static_assert(kBucketPrimeFactor * (std::size_t{1} << kSegmentShift) >= 65536);
 
 // Several threads: a range is cut into pieces that the threads take in turn. A counted piece
 // spans this many segments; a streamed one, which waits in memory for its turn, at least
