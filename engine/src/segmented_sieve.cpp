@@ -102,12 +102,13 @@ void SegmentedSieve::reserveWalkingLanes() {
     const double top = static_cast<double>(std::min(filed, sieveLimit_));
     const double chunked = static_cast<double>(tuning::kChunkedPrimeLimit);
     const auto perResidue = [&](double from, double to) {
-        return static_cast<std::size_t>(1.1 * (primesUpTo(to) - primesUpTo(from)) / 8) + 16;
+        return to > from ? static_cast<std::size_t>(
+                               1.1 * std::max(0.0, primesUpTo(to) - primesUpTo(from)) / 8) +
+                               16
+                         : 0;
     };
     chunkedLanes_.reserve(perResidue(kFirstCrossingPrime, std::min(top, chunked)));
-    if (top > chunked) {
-        walkingLanes_.reserve(perResidue(chunked, top));
-    }
+    walkingLanes_.reserve(perResidue(chunked, top));
 }
 
 // The sieving primes from the table are few: all of them are placed at the start.
