@@ -29,8 +29,9 @@ BucketSieve::BucketSieve(unsigned segmentShift, std::uint64_t totalBytes, std::u
 void* BucketBlocks::take() {
     if (free_ == nullptr) {
         // Not zero-filled by us: entries are written before they are read.
-        const auto start =
-            reinterpret_cast<std::uintptr_t>(slabs_.emplace_back(mapMemory(kSlabBytes)).get());
+        const bool huge = slabs_.size() < tuning::kHugePageBucketSlabs;
+        const auto start = reinterpret_cast<std::uintptr_t>(
+            slabs_.emplace_back(mapMemory(kSlabBytes, huge)).get());
         for (std::uintptr_t block = start; block < start + kSlabBytes; block += kBlockBytes) {
             give(reinterpret_cast<void*>(block));
         }

@@ -23,7 +23,7 @@ namespace quorvex::detail {
 // turn: a sieve's blocks serve the next one, so a thread that sieves many pieces pays for
 // their pages once. Blocks of 8 KiB, aligned to their size, in slabs of 2 MiB
 // (straight from the kernel, so that the slabs of many short-lived sieves do not scatter the
-// allocator's arenas), returned to it when the pool goes.
+// allocator's arenas; the first few in huge pages), returned to it when the pool goes.
 class BucketBlocks {
 public:
     static constexpr std::size_t kBlockBytes = 8192;

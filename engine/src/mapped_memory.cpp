@@ -10,7 +10,7 @@ void Unmap::operator()(void* memory) const noexcept {
     munmap(memory, bytes);
 }
 
-MappedMemory mapMemory(std::size_t bytes) {
+MappedMemory mapMemory(std::size_t bytes, bool hugePages) {
     const std::size_t size = (bytes + kSlabBytes - 1) & ~(kSlabBytes - 1);
     // One slab more than needed, then the unaligned ends back to the kernel.
     const std::size_t mapped = size + kSlabBytes;
@@ -26,6 +26,9 @@ MappedMemory mapMemory(std::size_t bytes) {
     }
     if (const std::uintptr_t end = begin + mapped; end > aligned + size) {
         munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    }
+    if (hugePages) {
+        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // only advice
     }
     return MappedMemory(reinterpret_cast<void*>(aligned), Unmap{size});
 }

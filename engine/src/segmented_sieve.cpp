@@ -116,13 +116,10 @@ void SegmentedSieve::addTablePrimes() {
 }
 
 void SegmentedSieve::fileSievingPrime(std::uint32_t prime, Placement placed) {
-    if (prime <= mediumLimit_) {
-        const unsigned residueIndex = placed.lane >> 3;
-        sievingPrimes_[residueIndex].push_back(walkingPrime(prime, placed));
-        // The primes come in ascending order, so each list starts with its chunked ones.
-        if (prime <= tuning::kChunkedPrimeLimit) {
-            ++chunkedCounts_[residueIndex];
-        }
+    if (prime <= tuning::kChunkedPrimeLimit) {
+        chunkedPrimes_[placed.lane >> 3].push_back(walkingPrime(prime, placed));
+    } else if (prime <= mediumLimit_) {
+        walkingLanes_.add(prime / 30, placed.lane, placed.byte - segmentStart_);
     } else {
         buckets_->add(prime / 30, placed.lane, placed.byte);
     }
@@ -220,23 +217,19 @@ void SegmentedSieve::crossOffStreamed(std::size_t length) {
 // stays in L1 while they hit it many times; the others walk the whole segment at once.
 void SegmentedSieve::crossOffWalking(std::size_t length) {
     std::uint8_t* const bytes = segment_.data();
-    const auto crossOff = [&](std::size_t from, std::size_t to, bool chunked) {
+    for (std::size_t from = 0; from < length; from += tuning::kChunkBytes) {
+        const std::size_t to = std::min(length, from + tuning::kChunkBytes);
         [&]<std::size_t... A>(std::index_sequence<A...>) {
-            ((std::ranges::for_each(
-                 chunked ? std::span(sievingPrimes_[A]).first(chunkedCounts_[A])
-                         : std::span(sievingPrimes_[A]).subspan(chunkedCounts_[A]),
-                 [&](SievingPrime& p) {
-                     crossOffPrime<A>(bytes + from, to - from, segmentStart_ + from, p);
-                 })),
+            (std::ranges::for_each(chunkedPrimes_[A],
+                                   [&](SievingPrime& p) {
+                                       crossOffPrime<A>(bytes + from, to - from,
+                                                        segmentStart_ + from, p);
+                                   }),
              ...);
         }
         (std::make_index_sequence<8>());
-    };
-    constexpr std::size_t kChunk = tuning::kChunkBytes;
-    for (std::size_t from = 0; from < length; from += kChunk) {
-        crossOff(from, std::min(length, from + kChunk), true);
     }
-    crossOff(0, length, false);
+    walkingLanes_.crossOff(bytes, length);
 }
 
 void SegmentedSieve::crossOffOne(std::size_t length, SievingPrime& p) {

@@ -129,11 +129,11 @@ private:
     std::size_t segmentLength_ = 0;
     std::size_t countedBytes_ = 0; // of the current segment, by countUpTo
     std::uint64_t countedPrimes_ = 0;
-    // The sieving primes that walk every segment, by the wheel index of their residue, so
-    // that each list runs one specialised loop.
-    std::array<std::vector<SievingPrime>, 8> sievingPrimes_;
-    // How many at the start of each list are small enough to cross chunk by chunk.
-    std::array<std::size_t, 8> chunkedCounts_{};
+    // The sieving primes small enough to cross the segment chunk by chunk, by the wheel index
+    // of their residue, so that each list runs one specialised loop; the larger ones that
+    // walk every segment, in lanes.
+    std::array<std::vector<SievingPrime>, 8> chunkedPrimes_;
+    WalkingLanes walkingLanes_;
     std::uint64_t sparseLimit_ = ~std::uint64_t{0}; // sieving primes above it have two
                                                     // multiples in a segment or fewer
     std::unique_ptr<BucketBlocks> ownBlocks_;       // unless given

@@ -90,6 +90,11 @@ inline constexpr double kBucketNanosPerHit = 2;
 inline constexpr double kScreenNanosPerPrime = 1;
 inline constexpr double kStreamedNanosPerHit = 15;
 inline constexpr double kBucketEntryBytes = 8;
+// The first kHugePageBucketSlabs slabs (2 MiB each) of a thread's bucket blocks are mapped
+// in huge pages: one fault instead of 512 (narrow counts from 10^14 to 10^18 a tenth to a
+// sixth faster); beyond that the kernel's zeroing of whole huge pages cost more than it saved
+// (a count of 3 * 10^9 at 10^19, 500 MiB of buckets, 14 % slower all in huge pages).
+inline constexpr std::size_t kHugePageBucketSlabs = 32;
 // (640 MiB: a count of 1.3 * 10^9 numbers at the top fits one piece, 3 * 10^9 at 10^19 three
 // pieces with their table, a tenth faster than 512 MiB and within primesieve's memory.)
 inline constexpr double kMaxBucketBytes = 640.0 * 1024 * 1024;

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace quorvex::detail {
 
@@ -136,5 +138,100 @@ void crossOffPrime(std::uint8_t* bytes, std::size_t length, std::uint64_t segmen
     p.offset = segmentStart + end.at;
     p.wheelIndex = static_cast<std::uint8_t>(end.wheelIndex);
 }
+
+// The sieving primes that walk every segment but hit each L1-sized chunk of it only a few
+// times, each in the lane of its residue's and its next cofactor's wheel indices, so that a
+// lane's loop enters the unrolled wheel at a fixed place (no mispredicted jump per prime);
+// after a segment each prime moves to the lane of its next multiple. An entry is 8 bytes:
+// prime / 30 and the byte of its next multiple from the current segment's start.
+class WalkingLanes {
+public:
+    // Files a prime (prime / 30 = quotient) in lane 8 * (wheel index of its residue) +
+    // (wheel index of the cofactor), its next multiple `at` bytes after the current
+    // segment's start (below 2^32: the primes are below 2^18 and their first multiple lies
+    // within one step of the segment or at the prime's square).
+    void add(std::uint32_t quotient, unsigned lane, std::uint64_t at) {
+        Residue& residue = residues_[lane >> 3];
+        if (residue.total == residue.capacity) {
+            grow(residue);
+        }
+        const unsigned j = lane & 7;
+        residue.lanes[j * residue.capacity + residue.counts[j]++] =
+            Entry{quotient, static_cast<std::uint32_t>(at)};
+        ++residue.total;
+    }
+
+    // Crosses off the multiples in the first `length` bytes at `bytes`, and moves every prime
+    // on to the segment that starts right after them.
+    void crossOff(std::uint8_t* bytes, std::size_t length) {
+        [&]<std::size_t... A>(std::index_sequence<A...>) {
+            (crossOffResidue<A>(bytes, length), ...);
+        }
+        (std::make_index_sequence<8>());
+    }
+
+private:
+    struct Entry {
+        std::uint32_t quotient;
+        std::uint32_t at;
+    };
+    // The primes of one residue: 8 lanes of `capacity` entries each, room for all of them in
+    // any one lane, and as many again to move them into.
+    struct Residue {
+        std::size_t capacity = 0;
+        std::size_t total = 0;
+        std::array<std::size_t, 8> counts{};
+        std::unique_ptr<Entry[]> lanes;
+        std::unique_ptr<Entry[]> spare;
+    };
+
+    static void grow(Residue& residue) {
+        const std::size_t capacity = std::max<std::size_t>(64, 2 * residue.capacity);
+        auto lanes = std::make_unique_for_overwrite<Entry[]>(8 * capacity);
+        for (std::size_t j = 0; j < 8; ++j) {
+            std::copy_n(residue.lanes.get() + j * residue.capacity, residue.counts[j],
+                        lanes.get() + j * capacity);
+        }
+        residue.lanes = std::move(lanes);
+        residue.spare = std::make_unique_for_overwrite<Entry[]>(8 * capacity);
+        residue.capacity = capacity;
+    }
+
+    template <std::size_t A>
+    void crossOffResidue(std::uint8_t* bytes, std::size_t length) {
+        Residue& residue = residues_[A];
+        if (residue.total == 0) {
+            return;
+        }
+        const std::size_t capacity = residue.capacity;
+        const Entry* const from = residue.lanes.get();
+        Entry* const to = residue.spare.get();
+        std::array<Entry*, 8> tails;
+        for (std::size_t j = 0; j < 8; ++j) {
+            tails[j] = to + j * capacity;
+        }
+        [&]<std::size_t... E>(std::index_sequence<E...>) {
+            (
+                [&] {
+                    const Entry* entry = from + E * capacity;
+                    const Entry* const stop = entry + residue.counts[E];
+                    for (; entry != stop; ++entry) {
+                        const std::uint32_t quotient = entry->quotient;
+                        const WalkEnd end = walkPrime<A>(bytes, length, entry->at, quotient, E);
+                        *tails[end.wheelIndex]++ =
+                            Entry{quotient, static_cast<std::uint32_t>(end.at - length)};
+                    }
+                }(),
+                ...);
+        }
+        (std::make_index_sequence<8>());
+        for (std::size_t j = 0; j < 8; ++j) {
+            residue.counts[j] = static_cast<std::size_t>(tails[j] - (to + j * capacity));
+        }
+        std::swap(residue.lanes, residue.spare);
+    }
+
+    std::array<Residue, 8> residues_;
+};
 
 } // namespace quorvex::detail

@@ -195,5 +195,21 @@ TEST(SegmentedSieve, KeptAndStreamedAgreeOverManySegments) {
               sieve(lower, upper, planFor(kStreamed, upper)));
 }
 
+// Sieving primes from 2^16 up are placed as their squares pass (the root of the bounds is
+// 70,710 to 72,801), each into the lanes of the primes that walk every segment, which grow
+// as they come while others are halfway through their wheel.
+TEST(SegmentedSieve, WalkingPrimesJoinAsTheirSquaresPass) {
+    const std::uint64_t lower = 5'000'000'000;
+    const std::uint64_t upper = 5'300'000'000;
+    for (const Way& way : {kKept, kKeptFromTable}) {
+        SegmentedSieve sieve(lower, upper, planFor(way, upper));
+        std::uint64_t count = 0;
+        while (sieve.sieveNext()) {
+            count += sieve.count();
+        }
+        EXPECT_EQ(count, 13'416'737U) << way.name; // pi(upper) - pi(lower - 1)
+    }
+}
+
 } // namespace
 } // namespace quorvex::detail
