@@ -23,6 +23,18 @@ std::uint8_t mixed(std::uint8_t from, std::uint8_t to, double share) {
     return static_cast<std::uint8_t>(std::lround(from + (to - from) * share));
 }
 
+// The colour mixed toward `target` by the least step at which `legible` holds.
+template <typename Legible>
+RGBColor mixedUntil(RGBColor color, std::uint8_t target, Legible legible) {
+    RGBColor variant = color;
+    for (int step = 1; step <= kMixSteps && !legible(variant); ++step) {
+        const double share = static_cast<double>(step) / kMixSteps;
+        variant = {mixed(color.red, target, share), mixed(color.green, target, share),
+                   mixed(color.blue, target, share)};
+    }
+    return variant;
+}
+
 bool legibleOnAll(RGBColor color, const std::vector<RGBColor>& backgrounds) {
     return std::all_of(backgrounds.begin(), backgrounds.end(), [&](RGBColor background) {
         return contrastRatio(color, background) >= kMinimumTextContrast;
@@ -46,14 +58,14 @@ std::vector<RGBColor> textBackgrounds(UIUserInterfaceStyle style) {
 
 RGBColor legibleTextColor(RGBColor color, UIUserInterfaceStyle style) {
     const std::vector<RGBColor> backgrounds = textBackgrounds(style);
-    const std::uint8_t target = style == UIUserInterfaceStyleDark ? 255 : 0;
-    RGBColor variant = color;
-    for (int step = 1; step <= kMixSteps && !legibleOnAll(variant, backgrounds); ++step) {
-        const double share = static_cast<double>(step) / kMixSteps;
-        variant = {mixed(color.red, target, share), mixed(color.green, target, share),
-                   mixed(color.blue, target, share)};
-    }
-    return variant;
+    return mixedUntil(color, style == UIUserInterfaceStyleDark ? 255 : 0,
+                      [&](RGBColor variant) { return legibleOnAll(variant, backgrounds); });
+}
+
+RGBColor legibleFillColor(RGBColor color) {
+    return mixedUntil(color, 0, [](RGBColor variant) {
+        return contrastRatio({255, 255, 255}, variant) >= kMinimumLargeTextContrast;
+    });
 }
 
 } // namespace quorvex

@@ -60,7 +60,7 @@ std::string declarations(ThemeCss::Use use, RGBColor color, UIUserInterfaceStyle
     case ThemeCss::Use::icon:
         return "color: " + rgb + ";";
     case ThemeCss::Use::fill:
-        return "background: " + rgb + "; color: white;";
+        return "background: #" + hex(legibleFillColor(color)) + "; color: white;";
     case ThemeCss::Use::background:
         break;
     }

@@ -10,6 +10,7 @@
 #include "worker_pool.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <barrier>
 #include <bit>
@@ -21,14 +22,22 @@
 namespace quorvex::detail {
 namespace {
 
-// The cost of pi(x): it grows as x^(2/3).
-double piCost(std::uint64_t x) {
-    return std::pow(static_cast<double>(x), 2.0 / 3.0);
+// The cost of pi(x), which grows about as x^(2/3), in whole units of the progress meter, so
+// that pi hands the meter its share exactly.
+double piUnits(std::uint64_t x) {
+    return std::round(std::pow(static_cast<double>(x), 2.0 / 3.0));
 }
 
-// The same in whole units of the progress meter, so that pi hands the meter its share exactly.
-double piUnits(std::uint64_t x) {
-    return std::round(piCost(x));
+// The width from which a range up to `upper` is counted through pi: sieving it would cost more.
+double throughPiWidth(std::uint64_t upper) {
+    const std::array<double, 10>& widths = tuning::kThroughPiWidths;
+    const double decades =
+        std::clamp(std::log10(static_cast<double>(upper)) - tuning::kThroughPiWidthsFrom, 0.0,
+                   static_cast<double>(widths.size() - 1));
+    const std::size_t below = std::min(static_cast<std::size_t>(decades), widths.size() - 2);
+    const double above = decades - static_cast<double>(below);
+    return std::pow(widths[below], 1.0 - above) * std::pow(widths[below + 1], above) *
+           std::pow(static_cast<double>(upper), 2.0 / 3.0);
 }
 
 // pi(upper) - pi(lower - 1), each pi telling the meter of its items as they end.
@@ -121,7 +130,7 @@ bool countsThroughPi(std::uint64_t lower, std::uint64_t upper) noexcept {
     if (lower > upper || upper < tuning::kCombinatorialFrom) {
         return false;
     }
-    return static_cast<double>(upper - lower) > tuning::kCombinatorialWidthFactor * piCost(upper);
+    return static_cast<double>(upper - lower) > throughPiWidth(upper);
 }
 
 std::optional<std::uint64_t> countRange(std::uint64_t lower, std::uint64_t upper, unsigned threads,

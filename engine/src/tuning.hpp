@@ -126,12 +126,15 @@ inline constexpr double kBucketCrossNanos = 3.5;
 inline constexpr double kStartNanosPerPrime = 3;
 inline constexpr double kCompositeTestNanos = 130;
 
-// Counting: ranges at least kCombinatorialWidthFactor * upper^(2/3) wide are counted as
-// pi(upper) - pi(lower - 1) by the combinatorial method from kCombinatorialFrom up;
-// narrower ones, and everything below, by the sieve.
+// Counting: ranges wider than w(upper) upper^(2/3) are counted as pi(upper) - pi(lower - 1) by
+// the combinatorial method from kCombinatorialFrom up; narrower ones, and everything below, by
+// the sieve. w at 10^10, 10^11, ..., 10^19 is kThroughPiWidths (between them a geometric mean,
+// outside them the nearest): measured on one thread (a sieved number costs more the higher it
+// lies, pi less than x^(2/3) says), it is the width where sieving costs what the two pi cost.
 inline constexpr std::uint64_t kCombinatorialFrom = 10'000'000;
-// Measured: pi(x) costs about as much as sieving 5 * x^(2/3) numbers, and a range needs two.
-inline constexpr double kCombinatorialWidthFactor = 8.0;
+inline constexpr double kThroughPiWidthsFrom = 10.0;
+inline constexpr std::array<double, 10> kThroughPiWidths{6.7,  4.2,  2.35, 1.0,  0.77,
+                                                         0.52, 0.41, 0.32, 0.22, 0.12};
 // The leaves' bounds y = alphaY * x^(1/3) and z = alphaZ * y: a larger y moves work from
 // P2's sieve up to x / y to the easy leaves, a larger z from the hard leaves' sieve up to
 // x / z to the ordinary and easy leaves. alphaY is kLeafAlphaLow up to 10^kLeafAlphaFrom,

@@ -382,7 +382,7 @@ TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
     // A window narrow for its height is sieved, in small pieces, so the bar moves as soon as
     // the first second has passed (a wide range would be counted without sieving at once).
     // The line fits the terminal's 80 columns, so the Ctrl-C hint and the rate give way.
-    QuorvexProcess process({"list", "--count", "1e15", "1e15+5e10"}, {.errorOnTerminal = true});
+    QuorvexProcess process({"list", "--count", "1e19", "1e19+1e11"}, {.errorOnTerminal = true});
     process.readErrorUntil(" left");
     ASSERT_FALSE(process.timedOut()) << process.err();
     // Before the first piece is placed no fraction is known (a slow build on many threads
@@ -410,11 +410,12 @@ TEST(QuorvexProcessTest, ProgressShowsOnATerminalAndIsWipedWhenInterrupted) {
 }
 
 TEST(QuorvexProcessTest, NoProgressWhenStandardErrorIsNotATerminal) {
-    // Counting this range takes well over the second after which a terminal shows progress.
-    QuorvexProcess process({"list", "--count", "1", "1e10"});
+    // Sieving this window on one thread takes over the second after which a terminal shows
+    // progress.
+    QuorvexProcess process({"list", "--count", "-t", "1", "1e19", "1e19+1e9"});
     process.finish();
     EXPECT_EQ(exitStatus(process), 0);
-    EXPECT_EQ(process.out(), "455052512\n");
+    EXPECT_EQ(process.out(), "22854258\n");
     EXPECT_EQ(process.err(), "");
 }
 

@@ -797,6 +797,34 @@ TEST_F(WindowTest, TextInEveryColourReachesAAOnTheThemesBackgrounds) {
     adw_style_manager_set_color_scheme(style, ADW_COLOR_SCHEME_DEFAULT);
 }
 
+// White titles on each colour's fill reach AA contrast for large text, in light and dark
+// style; a fill that reaches it already is kept, and a darker one keeps the colour's hue.
+TEST(FillContrastTest, WhiteTitlesReachAAOnEveryFill) {
+    const std::vector<std::pair<const char*, UIColor>> colours{
+        {"green", UIColor::systemGreenColor()},   {"purple", UIColor::systemPurpleColor()},
+        {"teal", UIColor::systemTealColor()},     {"blue", UIColor::systemBlueColor()},
+        {"orange", UIColor::systemOrangeColor()}, {"red", UIColor::systemRedColor()}};
+    const RGBColor white{255, 255, 255};
+    for (const UIUserInterfaceStyle style : {UIUserInterfaceStyleLight, UIUserInterfaceStyleDark}) {
+        for (const auto& [name, colour] : colours) {
+            const RGBColor original = colour.resolvedColor(style);
+            const RGBColor fill = legibleFillColor(original);
+            SCOPED_TRACE(std::string(name) + " " + hexOf(original) + " -> " + hexOf(fill));
+            EXPECT_GE(contrastRatio(white, fill), kMinimumLargeTextContrast);
+            if (contrastRatio(white, original) >= kMinimumLargeTextContrast) {
+                EXPECT_EQ(fill, original);
+            } else {
+                EXPECT_LT(contrastRatio(white, fill), kMinimumLargeTextContrast + 0.1)
+                    << "no darker than it needs";
+                const auto ratio = [](std::uint8_t part, std::uint8_t whole) {
+                    return whole == 0 ? 0.0 : static_cast<double>(part) / whole;
+                };
+                EXPECT_NEAR(ratio(fill.green, fill.red), ratio(original.green, original.red), 0.05);
+            }
+        }
+    }
+}
+
 // While a result is shown over the input screen, the focus is on the result, and Tab walks
 // its controls only: the screen under the dimmed window is out of the keyboard's reach, as it
 // is out of the pointer's.

@@ -174,16 +174,16 @@ std::uint64_t peakResidentBytesOf(const Work& work) {
     return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
-// A sieved count high up, wide enough for many pieces, on far more threads than there are
-// processors, stopped once the threads have placed their sieving primes (the buckets are
-// fullest then): it holds no more resident memory than on one thread, beyond a segment
-// or so per thread, on any number of processors.
+// A sieved count high up, wide enough for many pieces yet too narrow to go through pi, on far
+// more threads than there are processors, stopped once the threads have placed their sieving
+// primes (the buckets are fullest then): it holds no more resident memory than on one thread,
+// beyond a segment or so per thread, on any number of processors.
 TEST(RangeCount, MemoryDoesNotGrowWithTheThreads) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the thread sanitizer's own memory grows with the threads";
 #endif
     const Number upper = Number{1} << 58;
-    const Number lower = upper - 3'000'000'000'000ULL;
+    const Number lower = upper - 50'000'000'000ULL;
     ASSERT_FALSE(countsThroughPi(lower, upper));
     const auto peakOn = [&](unsigned threads) {
         return peakResidentBytesOf([&] {

@@ -11,6 +11,10 @@ namespace quorvex {
 // libadwaita keeps a darker accent colour for text beside the one for fills.
 inline constexpr double kMinimumTextContrast = 4.5;
 
+// Filled buttons carry white titles, bold and large (WCAG's large text), which AA wants at 3:1
+// on the fill.
+inline constexpr double kMinimumLargeTextContrast = 3.0;
+
 // WCAG's contrast ratio of two colours, from 1 (the same) to 21 (black on white).
 double contrastRatio(RGBColor first, RGBColor second);
 
@@ -22,5 +26,9 @@ std::vector<RGBColor> textBackgrounds(UIUserInterfaceStyle style);
 // style; else the colour mixed toward black (light style) or white (dark style) by the least
 // step that does, so its hue stays.
 RGBColor legibleTextColor(RGBColor color, UIUserInterfaceStyle style);
+
+// The colour itself when white titles on it reach kMinimumLargeTextContrast; else the colour
+// mixed toward black by the least step that does, so its hue stays.
+RGBColor legibleFillColor(RGBColor color);
 
 } // namespace quorvex
