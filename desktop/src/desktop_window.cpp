@@ -83,6 +83,62 @@ GtkWidget* revealedLayer(GtkWidget* content, bool animated) {
     return layer;
 }
 
+// Whether the window animates now: the toolkit's animations are on (screenshot mode turns them
+// off) and so are GTK's, which the user may have turned off.
+bool windowAnimates() {
+    gboolean enabled = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-enable-animations", &enabled, nullptr);
+    return UIView::areAnimationsEnabled() && enabled;
+}
+
+// A dismissed screen's layer goes at once; when it was dismissed animated, a still picture of
+// its last look fades out in its place, out of the pointer's and the keyboard's reach, so the
+// screen's views may go now and nothing can be pressed during the fade.
+void removeLayer(GtkOverlay* overlay, GtkWidget* layer, bool fade) {
+    if (!fade || !gtk_widget_get_mapped(layer)) {
+        gtk_overlay_remove_overlay(overlay, layer);
+        return;
+    }
+    GdkPaintable* live = gtk_widget_paintable_new(layer);
+    GdkPaintable* still = gdk_paintable_get_current_image(live);
+    g_object_unref(live);
+    GtkWidget* picture = gtk_picture_new_for_paintable(still);
+    g_object_unref(still);
+    gtk_overlay_remove_overlay(overlay, layer);
+    GtkWidget* fading = gtk_revealer_new();
+    gtk_widget_add_css_class(fading, "qv-fading");
+    gtk_widget_set_can_target(fading, false);
+    gtk_widget_set_can_focus(fading, false);
+    gtk_revealer_set_child(GTK_REVEALER(fading), picture);
+    gtk_revealer_set_reveal_child(GTK_REVEALER(fading), true);
+    gtk_revealer_set_transition_type(GTK_REVEALER(fading), GTK_REVEALER_TRANSITION_TYPE_CROSSFADE);
+    gtk_revealer_set_transition_duration(GTK_REVEALER(fading), kRevealMs);
+    g_signal_connect(fading, "notify::child-revealed",
+                     G_CALLBACK(+[](GtkRevealer* faded, GParamSpec*, gpointer) {
+                         if (gtk_revealer_get_child_revealed(faded)) {
+                             return;
+                         }
+                         // Not from within the revealer's own notification.
+                         g_idle_add_full(
+                             G_PRIORITY_DEFAULT_IDLE,
+                             [](gpointer gone) {
+                                 auto* widget = static_cast<GtkWidget*>(gone);
+                                 if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
+                                     gtk_overlay_remove_overlay(GTK_OVERLAY(parent), widget);
+                                 }
+                                 return G_SOURCE_REMOVE;
+                             },
+                             g_object_ref(faded), g_object_unref);
+                     }),
+                     nullptr);
+    // As a fade in, the fade out starts once the revealer is mapped, as it only moves then.
+    g_signal_connect_after(fading, "map", G_CALLBACK(+[](GtkRevealer* mapped, gpointer) {
+                               gtk_revealer_set_reveal_child(mapped, false);
+                           }),
+                           nullptr);
+    gtk_overlay_add_overlay(overlay, fading);
+}
+
 template <class T>
 void findInTree(const UIView& view, std::vector<T*>& found) {
     if (auto* match = dynamic_cast<T*>(const_cast<UIView*>(&view)); match && !view.isHidden()) {
@@ -104,9 +160,10 @@ std::vector<T*> findViews(const UIViewController& screen) {
 
 } // namespace
 
-// A presented screen shown as a card over the dimmed window; the layer fades them in.
+// A presented screen shown as a card over the dimmed window; the layer fades them in. The card
+// holds its screen until the turn that finds it dismissed, which reads how it went.
 struct Card {
-    std::weak_ptr<UIViewController> screen;
+    std::shared_ptr<UIViewController> screen;
     GtkWidget* layer;
     GtkWidget* slot;
 };
@@ -230,22 +287,26 @@ void DesktopWindow::sync() {
         }
     }
     layers_->alerts.keepOnly(presented);
+    // Dismissed screens go after the walk over the cards, before their widgets are collected.
+    std::vector<std::shared_ptr<UIViewController>> dismissed;
     std::erase_if(layers_->cards, [&](const Card& card) {
-        const auto screen = card.screen.lock();
         const bool kept =
-            screen && std::find(presented.begin(), presented.end(), screen) != presented.end();
+            std::find(presented.begin(), presented.end(), card.screen) != presented.end();
         if (!kept) {
-            gtk_overlay_remove_overlay(GTK_OVERLAY(layers_->overlay), card.layer);
+            removeLayer(GTK_OVERLAY(layers_->overlay), card.layer,
+                        card.screen->wasDismissedAnimated() && windowAnimates());
+            dismissed.push_back(card.screen);
         }
         return !kept;
     });
+    dismissed.clear();
     keepFocusOnTop();
     mirror_->collect();
 }
 
 void DesktopWindow::showCard(const std::shared_ptr<UIViewController>& screen) {
     auto found = std::find_if(layers_->cards.begin(), layers_->cards.end(),
-                              [&](const Card& card) { return card.screen.lock() == screen; });
+                              [&](const Card& card) { return card.screen == screen; });
     const auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(screen);
     if (found == layers_->cards.end()) {
         GtkWidget* scrim = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);

@@ -170,6 +170,7 @@ void UIViewController::dismissViewControllerAnimatedCompletion(bool animated,
     }
     const bool uncovers = chain.back()->presentationStyle_ == UIModalPresentationFullScreen;
     for (const auto& screen : chain) {
+        screen->dismissedAnimated_ = animated;
         screen->beginAppearanceTransition(false, animated);
         UIViewController& screenContext = screen->presentationContext();
         screenContext.presented_.reset();

@@ -662,6 +662,12 @@ GtkRevealer* presentedLayer(GtkWidget* window) {
     return found != nullptr ? GTK_REVEALER(found) : nullptr;
 }
 
+// The still picture of a dismissed screen while it fades out, or none.
+GtkWidget* fadingLayer(GtkWidget* window) {
+    return findWidget(
+        window, [](GtkWidget* widget) { return gtk_widget_has_css_class(widget, "qv-fading"); });
+}
+
 // The application launched as a user launches it: not in screenshot mode, which turns the
 // toolkit's animations off, and GTK's with them.
 class AnimatedWindowTest : public WindowTest {
@@ -691,12 +697,33 @@ TEST_F(AnimatedWindowTest, APresentedScreenFadesInOnlyWhenPresentedAnimated) {
     EXPECT_TRUE(spinUntil([&] { return gtk_revealer_get_child_revealed(layer); }));
     EXPECT_TRUE(shows("17"));
     ASSERT_TRUE(click("Done"));
+    // Dismissed animated, the screen goes at once and a still picture of it fades out, which
+    // takes neither the pointer nor the keyboard, and then goes too.
     ASSERT_TRUE(spinUntil([&] { return presentedLayer(root) == nullptr; }));
+    GtkWidget* fading = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (fading = fadingLayer(root)) != nullptr; }));
+    EXPECT_FALSE(gtk_widget_get_can_target(fading));
+    EXPECT_FALSE(gtk_widget_get_can_focus(fading));
+    EXPECT_FALSE(shows("17")) << "the picture holds no widgets of the screen";
+    EXPECT_TRUE(spinUntil([&] { return fadingLayer(root) == nullptr; }));
 
     UIApplication::sharedApplication().performShortcutItem(
         std::make_shared<UIApplicationShortcutItem>("create-random-prime", "create-random-prime"));
     ASSERT_TRUE(spinUntil([&] { return (layer = presentedLayer(root)) != nullptr; }));
     EXPECT_TRUE(gtk_revealer_get_child_revealed(layer)) << "shown at once";
+}
+
+// Without animations (screenshot mode) a dismissed screen leaves no picture behind to fade.
+TEST_F(WindowTest, ADismissedScreenGoesAtOnceWithoutAnimations) {
+    GtkWidget* root = GTK_WIDGET(window->window());
+    openMenuRow(2);
+    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
+    type(entries()[0], "13");
+    pressEnter(entries()[0]);
+    ASSERT_TRUE(spinUntil([&] { return presentedLayer(root) != nullptr; }));
+    ASSERT_TRUE(click("Done"));
+    ASSERT_TRUE(spinUntil([&] { return presentedLayer(root) == nullptr; }));
+    EXPECT_EQ(fadingLayer(root), nullptr);
 }
 
 // Tab walks an input screen's controls in order, the entries first, then its buttons; Enter

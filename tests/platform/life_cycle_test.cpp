@@ -141,8 +141,11 @@ TEST_F(LifeCycle, PresentAndDismissLeaveASheetPresenterAlone) {
                               "result.viewDidAppear(animated)"}));
     EXPECT_TRUE(result->wasPresentedAnimated());
 
+    EXPECT_FALSE(result->wasDismissedAnimated());
+
     result->dismissViewControllerAnimatedCompletion(true, nullptr);
     EXPECT_EQ(input->presentedViewController(), nullptr);
+    EXPECT_TRUE(result->wasDismissedAnimated());
     ASSERT_TRUE(harness.settle());
     EXPECT_EQ(takeLog(),
               (Log{"result.viewWillDisappear(animated)", "result.viewDidDisappear(animated)"}));
@@ -161,6 +164,7 @@ TEST_F(LifeCycle, FullScreenPresentationHidesAndRestoresThePresenter) {
               (Log{"input.viewWillDisappear", "result.viewDidLoad", "result.viewWillAppear",
                    "input.viewDidDisappear", "result.viewDidAppear"}));
     input->dismissViewControllerAnimatedCompletion(false, nullptr);
+    EXPECT_FALSE(result->wasDismissedAnimated());
     ASSERT_TRUE(harness.settle());
     EXPECT_EQ(takeLog(), (Log{"result.viewWillDisappear", "input.viewWillAppear",
                               "result.viewDidDisappear", "input.viewDidAppear"}));

@@ -87,6 +87,8 @@ public:
     void setModalPresentationStyle(UIModalPresentationStyle style) { presentationStyle_ = style; }
     // Whether the presentation that showed this screen was animated.
     bool wasPresentedAnimated() const { return presentedAnimated_; }
+    // Whether the dismissal that took this screen away was animated.
+    bool wasDismissedAnimated() const { return dismissedAnimated_; }
 
     UIAppearanceState appearanceState() const { return appearance_; }
     bool isVisible() const {
@@ -129,6 +131,7 @@ private:
     UIViewController* presenting_ = nullptr;
     UIModalPresentationStyle presentationStyle_ = UIModalPresentationAutomatic;
     bool presentedAnimated_ = false;
+    bool dismissedAnimated_ = false;
     bool appearanceAnimated_ = false;
     UIAppearanceState appearance_ = UIAppearanceState::disappeared;
 };
