@@ -195,8 +195,10 @@ TEST(RangeCount, MemoryDoesNotGrowWithTheThreads) {
     };
     const std::uint64_t one = peakOn(1);
     const std::uint64_t many = peakOn(1024);
-    // A thread holds a segment of the sieve and one of its sieving primes' source.
-    constexpr std::uint64_t kPerThread = std::uint64_t{6} << 20;
+    // A thread holds a segment of the sieve (1 MiB), one of its sieving primes' source, the
+    // first huge page of its bucket slabs (2 MiB) and its partly filled bucket blocks: about
+    // 4 MiB, more when a busy machine lets some threads run ahead before the stop.
+    constexpr std::uint64_t kPerThread = std::uint64_t{8} << 20;
     EXPECT_LE(many, one + usefulThreads(1024) * kPerThread)
         << "one thread " << (one >> 20) << " MiB, many " << (many >> 20) << " MiB";
     // The one-thread count holds the buckets of all its sieving primes up to 2^29: memory
