@@ -16,7 +16,6 @@
 #include <bit>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -187,12 +186,7 @@ QUORVEX_POPCOUNT_CLONES std::size_t collectInAll(std::span<const std::uint8_t* c
                                                  Number* out) {
     std::size_t count = 0;
     for (std::size_t w = from; w < to; ++w) {
-        std::uint64_t bits = ~std::uint64_t{0};
-        for (const std::uint8_t* const segment : segments) {
-            std::uint64_t word;
-            std::memcpy(&word, segment + 8 * w, 8);
-            bits &= word;
-        }
+        std::uint64_t bits = detail::wordInAllBands(segments, w);
         for (const Number wordFirst = first + 240 * w; bits != 0; bits &= bits - 1) {
             out[count++] = wordFirst + detail::wheel::kBitValues[std::countr_zero(bits)];
         }

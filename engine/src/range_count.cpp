@@ -15,7 +15,6 @@
 #include <barrier>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -61,13 +60,7 @@ QUORVEX_POPCOUNT_CLONES std::uint64_t countInAll(std::span<const std::uint8_t* c
                                                  std::size_t from, std::size_t to) {
     std::uint64_t count = 0;
     for (std::size_t w = from; w < to; ++w) {
-        std::uint64_t bits = ~std::uint64_t{0};
-        for (const std::uint8_t* const segment : segments) {
-            std::uint64_t word;
-            std::memcpy(&word, segment + 8 * w, 8);
-            bits &= word;
-        }
-        count += static_cast<std::uint64_t>(std::popcount(bits));
+        count += static_cast<std::uint64_t>(std::popcount(wordInAllBands(segments, w)));
     }
     return count;
 }

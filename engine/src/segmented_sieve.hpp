@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,18 @@ struct SievingBand {
 
     static constexpr std::uint64_t kFineRuns = 63; // of 2^16 numbers, from 2^16 to 2^22
 };
+
+// Word w of a segment sieved in bands: the AND of that word of every band's segment.
+inline std::uint64_t wordInAllBands(std::span<const std::uint8_t* const> segments,
+                                    std::size_t w) noexcept {
+    std::uint64_t bits = ~std::uint64_t{0};
+    for (const std::uint8_t* const segment : segments) {
+        std::uint64_t word;
+        std::memcpy(&word, segment + 8 * w, 8);
+        bits &= word;
+    }
+    return bits;
+}
 
 class SegmentedSieve {
 public:
