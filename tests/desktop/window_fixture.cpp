@@ -287,6 +287,19 @@ void WindowTest::pressEnter(GtkWidget* entry) {
     settle();
 }
 
+bool WindowTest::answer(unsigned row, const std::vector<std::string>& values) {
+    openMenuRow(row);
+    if (!spinUntil([&] { return entries().size() == values.size(); })) {
+        return false;
+    }
+    const std::vector<GtkWidget*> fields = entries();
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        type(fields[index], values[index]);
+    }
+    pressEnter(fields.back());
+    return true;
+}
+
 GtkWidget* WindowTest::listView() const {
     GtkWidget* found = nullptr;
     walk(topLayer(), [&](GtkWidget* widget) {

@@ -5,10 +5,9 @@
 #include "desktop/desktop_window.hpp"
 #include "platform/testing/toolkit_harness.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,7 +47,9 @@ protected:
     // The visible text of a tree (labels, buttons, entries, the list's rows in view), joined by
     // line feeds.
     std::string textOf(GtkWidget* root) const;
-    bool shows(const std::string& text) const { return textOf(topLayer()).find(text) != std::string::npos; }
+    bool shows(const std::string& text) const {
+        return textOf(topLayer()).find(text) != std::string::npos;
+    }
     bool showsEventually(const std::string& text) {
         return spinUntil([&] { return shows(text); });
     }
@@ -63,6 +64,9 @@ protected:
     // Types into the entry as a keyboard does, then presses Enter when asked.
     void type(GtkWidget* entry, const std::string& text);
     void pressEnter(GtkWidget* entry);
+    // Opens the menu row, types the values into its entries and presses Enter in the last;
+    // false when the screen never showed that many entries.
+    bool answer(unsigned row, const std::vector<std::string>& values);
     GtkWidget* listView() const;
     GtkWidget* messageDialog() const;
     // The text on the display's clipboard, read back from GDK; nothing when none came.

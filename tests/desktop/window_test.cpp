@@ -311,12 +311,8 @@ TEST_F(WindowTest, RandomizeMakesAPrimeOfTheDigitsPicked) {
 }
 
 TEST_F(WindowTest, ClosingTheWindowStopsAListStillSearching) {
-    openMenuRow(1);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
     // Ten billion numbers at the top: many seconds of sieving, unless the search stops.
-    type(entries()[0], "18446744063709551615");
-    type(entries()[1], "18446744073709551615");
-    pressEnter(entries()[1]);
+    ASSERT_TRUE(answer(1, {"18446744063709551615", "18446744073709551615"}));
     ASSERT_TRUE(spinUntil([&] { return DispatchQueue::unfinishedSerialWork() == 1; }));
     gtk_window_close(window->window());
     EXPECT_TRUE(harness.finishSerialWork()) << "the search stopped with the window";
@@ -325,11 +321,7 @@ TEST_F(WindowTest, ClosingTheWindowStopsAListStillSearching) {
 }
 
 TEST_F(WindowTest, TheBottomOfTheLongestListIsReachedAtOnce) {
-    openMenuRow(1);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
-    type(entries()[0], "1");
-    type(entries()[1], "1000000000");
-    pressEnter(entries()[1]);
+    ASSERT_TRUE(answer(1, {"1", "1000000000"}));
     // Counting the primes below 10^9 takes a moment on a busy machine.
     ASSERT_TRUE(spinUntilWithin([&] { return shows("Count: 50847535"); }, std::chrono::minutes(2)))
         << textOf(topLayer())
@@ -352,10 +344,7 @@ TEST_F(WindowTest, TheBottomOfTheLongestListIsReachedAtOnce) {
 }
 
 TEST_F(WindowTest, CopyReachesTheDisplaysClipboard) {
-    openMenuRow(2);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
-    type(entries()[0], "13");
-    pressEnter(entries()[0]);
+    ASSERT_TRUE(answer(2, {"13"}));
     ASSERT_TRUE(showsEventually("17"));
     ASSERT_TRUE(click("Share"));
     ASSERT_TRUE(showsEventually("Save to a file"));
@@ -372,11 +361,7 @@ TEST_F(WindowTest, SaveWritesTheFileTheChooserNames) {
         std::filesystem::temp_directory_path() / ("quorvex-window-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     chosenSavePath = (folder / "primes.txt").string();
-    openMenuRow(1);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
-    type(entries()[0], "1");
-    type(entries()[1], "10");
-    pressEnter(entries()[1]);
+    ASSERT_TRUE(answer(1, {"1", "10"}));
     ASSERT_TRUE(showsEventually("Count: 5"));
     ASSERT_TRUE(click("Share"));
     ASSERT_TRUE(click("Save to a file"));
@@ -559,10 +544,7 @@ TEST_P(MailTest, TheComposersMessage) {
 
 TEST_P(MailTest, TheShareSheetsMail) {
     const MailCase& mail = GetParam();
-    openMenuRow(2);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
-    type(entries()[0], "13");
-    pressEnter(entries()[0]);
+    ASSERT_TRUE(answer(2, {"13"}));
     ASSERT_TRUE(showsEventually("17"));
     ASSERT_TRUE(click("Share"));
     ASSERT_TRUE(click("Mail"));
@@ -603,11 +585,7 @@ TEST_F(WindowTest, AQuickActionResetsToRandomizeWithAPrime) {
 }
 
 TEST_F(WindowTest, CtrlCCopiesTheSelectedRow) {
-    openMenuRow(1);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 2; }));
-    type(entries()[0], "1");
-    type(entries()[1], "10");
-    pressEnter(entries()[1]);
+    ASSERT_TRUE(answer(1, {"1", "10"}));
     ASSERT_TRUE(showsEventually("Count: 5"));
     GtkWidget* list = listView();
     ASSERT_NE(list, nullptr);
@@ -686,10 +664,7 @@ protected:
 // quick action's result) is there at once.
 TEST_F(AnimatedWindowTest, APresentedScreenFadesInOnlyWhenPresentedAnimated) {
     GtkWidget* root = GTK_WIDGET(window->window());
-    openMenuRow(2);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
-    type(entries()[0], "13");
-    pressEnter(entries()[0]);
+    ASSERT_TRUE(answer(2, {"13"}));
     GtkRevealer* layer = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (layer = presentedLayer(root)) != nullptr; }));
     EXPECT_TRUE(gtk_revealer_get_reveal_child(layer));
@@ -716,10 +691,7 @@ TEST_F(AnimatedWindowTest, APresentedScreenFadesInOnlyWhenPresentedAnimated) {
 // Without animations (screenshot mode) a dismissed screen leaves no picture behind to fade.
 TEST_F(WindowTest, ADismissedScreenGoesAtOnceWithoutAnimations) {
     GtkWidget* root = GTK_WIDGET(window->window());
-    openMenuRow(2);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
-    type(entries()[0], "13");
-    pressEnter(entries()[0]);
+    ASSERT_TRUE(answer(2, {"13"}));
     ASSERT_TRUE(spinUntil([&] { return presentedLayer(root) != nullptr; }));
     ASSERT_TRUE(click("Done"));
     ASSERT_TRUE(spinUntil([&] { return presentedLayer(root) == nullptr; }));
@@ -856,10 +828,7 @@ TEST(FillContrastTest, WhiteTitlesReachAAOnEveryFill) {
 // its controls only: the screen under the dimmed window is out of the keyboard's reach, as it
 // is out of the pointer's.
 TEST_F(WindowTest, TabStaysInThePresentedScreen) {
-    openMenuRow(2);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
-    type(entries()[0], "13");
-    pressEnter(entries()[0]);
+    ASSERT_TRUE(answer(2, {"13"}));
     ASSERT_TRUE(showsEventually("17"));
     GtkRoot* root = GTK_ROOT(window->window());
     GtkWidget* card = topLayer();
@@ -891,10 +860,7 @@ TEST_F(WindowTest, FollowsTheDarkStyle) {
     }));
     EXPECT_TRUE(gtk_widget_has_css_class(GTK_WIDGET(window->window()), "qv-dark"));
     capture("Menu-dark");
-    openMenuRow(4);
-    ASSERT_TRUE(spinUntil([&] { return entries().size() == 1; }));
-    type(entries()[0], "360");
-    pressEnter(entries()[0]);
+    ASSERT_TRUE(answer(4, {"360"}));
     ASSERT_TRUE(showsEventually("Count: 3"));
     capture("Factorize-dark");
     expectLegibleCard(GTK_WIDGET(window->window()));
