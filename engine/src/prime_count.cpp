@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <stop_token>
 #include <utility>
@@ -51,8 +52,10 @@ class ItemShares {
 public:
     ItemShares(ProgressMeter* meter, double share, std::vector<TermCost> terms)
         : meter_(meter), share_(share), terms_(std::move(terms)) {
+        // A term without items has no time to give out.
+        std::erase_if(terms_, [](const TermCost& term) { return term.items == 0; });
         for (const TermCost& term : terms_) {
-            total_ += term.items > 0 ? term.part : 0.0;
+            total_ += term.part;
         }
     }
 
@@ -72,7 +75,7 @@ private:
                 return total_ > 0 ? std::min(std::floor(share_ * within / total_), share_) : 0.0;
             }
             k -= term.items;
-            before += term.items > 0 ? term.part : 0.0;
+            before += term.part;
         }
         return share_;
     }
@@ -80,17 +83,11 @@ private:
     // The part of a term's time that its items before `k` take.
     static double partBefore(const TermCost& term, std::uint64_t k) noexcept {
         const double tenths = 10.0 * static_cast<double>(k) / static_cast<double>(term.items);
-        const auto whole = static_cast<std::size_t>(tenths);
-        double sum = 0;
-        for (std::size_t i = 0; i < whole; ++i) {
-            sum += term.tenths[i];
-        }
-        sum += term.tenths[whole] * (tenths - static_cast<double>(whole));
-        double all = 0;
-        for (const double tenth : term.tenths) {
-            all += tenth;
-        }
-        return sum / all;
+        const auto whole = static_cast<std::ptrdiff_t>(tenths);
+        const double before =
+            std::accumulate(term.tenths.begin(), term.tenths.begin() + whole,
+                            term.tenths[whole] * (tenths - static_cast<double>(whole)));
+        return before / std::accumulate(term.tenths.begin(), term.tenths.end(), 0.0);
     }
 
     ProgressMeter* meter_;
